@@ -1,0 +1,202 @@
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+#include "core/ClassInfo.h"
+#include "core/Component.h"
+#include "core/FieldCodec.h"
+#include "core/Ref.h"
+
+namespace shadeon {
+
+class SceneObject;
+class Transform;
+
+template <class T>
+const ClassInfo& classInfoOf();
+
+namespace detail {
+template <class A>
+struct HandlerArgTraits;
+template <>
+struct HandlerArgTraits<void> {
+    static constexpr HandlerArgKind kind = HandlerArgKind::None;
+};
+template <>
+struct HandlerArgTraits<bool> {
+    static constexpr HandlerArgKind kind = HandlerArgKind::Bool;
+    static bool get(const HandlerArg& a);
+};
+template <>
+struct HandlerArgTraits<int> {
+    static constexpr HandlerArgKind kind = HandlerArgKind::Int;
+    static int get(const HandlerArg& a);
+};
+template <>
+struct HandlerArgTraits<float> {
+    static constexpr HandlerArgKind kind = HandlerArgKind::Float;
+    static float get(const HandlerArg& a);
+};
+template <>
+struct HandlerArgTraits<std::string> {
+    static constexpr HandlerArgKind kind = HandlerArgKind::String;
+    static std::string get(const HandlerArg& a);
+};
+}  // namespace detail
+
+// Collects the fields of a class or nested record. `Owner` is the type whose describe() runs;
+// members of its base classes may be declared too.
+template <class Owner>
+class FieldBuilder {
+public:
+    explicit FieldBuilder(FieldList& list) : list_(list) {}
+
+    template <class M, class C>
+    FieldBuilder& field(std::string_view name, M C::*member) {
+        static_assert(std::is_base_of_v<C, Owner>, "field must be a member of the described type");
+        list_.add(FieldInfo{std::string(name), &codecOf<M>(), [member](void* self) -> void* {
+                                return &(static_cast<Owner*>(self)->*member);
+                            }});
+        return *this;
+    }
+
+protected:
+    FieldList& list_;
+};
+
+// The builder handed to a component class's `static void describe(ClassBuilder<T>&)`.
+template <class T>
+class ClassBuilder : public FieldBuilder<T> {
+public:
+    explicit ClassBuilder(ClassInfo& info) : FieldBuilder<T>(info.fields), info_(info) {}
+
+    // The class's name in data files ("LOGO", "KONGZHI.M_CharacterMotor").
+    ClassBuilder& name(std::string_view n) {
+        info_.name = std::string(n);
+        return *this;
+    }
+    // Fields and handlers of the base are inherited.
+    template <class B>
+    ClassBuilder& base() {
+        static_assert(std::is_base_of_v<B, T>);
+        info_.parent = &classInfoOf<B>();
+        return *this;
+    }
+    template <class M, class C>
+    ClassBuilder& field(std::string_view fieldName, M C::*member) {
+        FieldBuilder<T>::field(fieldName, member);
+        return *this;
+    }
+    // A named handler with no argument or one bool, int, float or string argument.
+    template <class C>
+    ClassBuilder& handler(std::string_view handlerName, void (C::*fn)()) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.handlers.push_back(HandlerInfo{std::string(handlerName), HandlerArgKind::None,
+                                             [fn](Component& c, const HandlerArg&) { (static_cast<T&>(c).*fn)(); }});
+        return *this;
+    }
+    template <class C, class A>
+    ClassBuilder& handler(std::string_view handlerName, void (C::*fn)(A)) {
+        static_assert(std::is_base_of_v<C, T>);
+        using Arg = std::remove_cvref_t<A>;
+        info_.handlers.push_back(HandlerInfo{
+            std::string(handlerName), detail::HandlerArgTraits<Arg>::kind,
+            [fn](Component& c, const HandlerArg& a) { (static_cast<T&>(c).*fn)(detail::HandlerArgTraits<Arg>::get(a)); }});
+        return *this;
+    }
+
+private:
+    ClassInfo& info_;
+};
+
+template <class T>
+concept DescribedComponent = std::is_base_of_v<Component, T> && requires(ClassBuilder<T>& b) { T::describe(b); };
+
+// The reflection declaration of component class T, built on first use from T::describe().
+template <class T>
+const ClassInfo& classInfoOf() {
+    static_assert(DescribedComponent<T>, "component classes declare static void describe(ClassBuilder<T>&)");
+    static const ClassInfo info = [] {
+        ClassInfo i;
+        ClassBuilder<T> builder(i);
+        T::describe(builder);
+        if (i.name.empty()) i.name = typeid(T).name();
+        if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+            i.create = [] { return std::unique_ptr<Component>(new T()); };
+        i.self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        if constexpr (!std::is_same_v<decltype(&T::onFrame), decltype(&Component::onFrame)>) i.steps |= kFrameStep;
+        if constexpr (!std::is_same_v<decltype(&T::onFixedStep), decltype(&Component::onFixedStep)>)
+            i.steps |= kFixedStep;
+        if constexpr (!std::is_same_v<decltype(&T::onLateFrame), decltype(&Component::onLateFrame)>)
+            i.steps |= kLateStep;
+        if (i.parent) i.steps |= i.parent->steps;
+        return i;
+    }();
+    return info;
+}
+
+// ---- nested records: plain structs with `static void describe(RecordBuilder<R>&)`
+template <class R>
+using RecordBuilder = FieldBuilder<R>;
+
+template <class R>
+concept DescribedRecord = !std::is_base_of_v<Component, R> && requires(RecordBuilder<R>& b) { R::describe(b); };
+
+template <class R>
+const FieldList& recordFieldsOf() {
+    static const FieldList list = [] {
+        FieldList l;
+        RecordBuilder<R> b(l);
+        R::describe(b);
+        return l;
+    }();
+    return list;
+}
+
+void readRecordFields(void* record, const FieldList& fields, const DataNode& node, ReadContext& ctx);
+void remapRecordFields(void* record, const FieldList& fields, const CloneMap& map);
+
+template <class R>
+struct Codec<R, std::enable_if_t<DescribedRecord<R>>> {
+    static const char* name() { return "record"; }
+    static void read(R& v, const DataNode& n, ReadContext& ctx) { readRecordFields(&v, recordFieldsOf<R>(), n, ctx); }
+    static bool hasReferences() { return recordFieldsOf<R>().hasReferences; }
+    static void remap(R& v, const CloneMap& map) {
+        if (hasReferences()) remapRecordFields(&v, recordFieldsOf<R>(), map);
+    }
+};
+
+// ---- references to objects and components
+void assignObjectRef(Ref<SceneObject>& ref, SceneObject& target);
+// Finds the component of `cls` (or a subclass) on the object, or throws DataError.
+Component& requireComponent(SceneObject& target, const ClassInfo& cls);
+
+template <class T>
+struct Codec<Ref<T>> {
+    static const char* name() { return "reference"; }
+    static void read(Ref<T>& v, const DataNode& n, ReadContext& ctx) {
+        if (n.isNull()) {
+            v.reset();
+            return;
+        }
+        if (!n.isString()) throwExpected("an object path, \"#id\" or \"prefab:NAME\"", n);
+        Ref<T>* dst = &v;
+        ctx.deferReference(n.asString(), [dst](SceneObject& target) {
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                assignObjectRef(*dst, target);
+            } else {
+                dst->reset(static_cast<T*>(&requireComponent(target, classInfoOf<T>())));
+            }
+        });
+    }
+    static constexpr bool hasReferences() { return true; }
+    static void remap(Ref<T>& v, const CloneMap& map) {
+        if (Tracked* copy = map.find(v.get())) v.reset(static_cast<T*>(copy));
+    }
+};
+
+}  // namespace shadeon

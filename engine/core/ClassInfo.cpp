@@ -1,0 +1,319 @@
+#include "core/ClassInfo.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "core/ClassBuilder.h"
+#include "core/SceneObject.h"
+
+namespace shadeon {
+
+const FieldInfo* FieldList::find(std::string_view name) const {
+    for (const FieldInfo& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+void FieldList::add(FieldInfo field) {
+    if (field.codec->hasReferences()) hasReferences = true;
+    for (FieldInfo& f : fields)
+        if (f.name == field.name) {
+            f = std::move(field);  // a redeclaration replaces the earlier one
+            return;
+        }
+    fields.push_back(std::move(field));
+}
+
+const FieldInfo* ClassInfo::findField(std::string_view fieldName, const ClassInfo** owner) const {
+    for (const ClassInfo* c = this; c; c = c->parent)
+        if (const FieldInfo* f = c->fields.find(fieldName)) {
+            if (owner) *owner = c;
+            return f;
+        }
+    return nullptr;
+}
+
+const HandlerInfo* ClassInfo::findHandler(std::string_view handlerName) const {
+    for (const ClassInfo* c = this; c; c = c->parent)
+        for (const HandlerInfo& h : c->handlers)
+            if (h.name == handlerName) return &h;
+    return nullptr;
+}
+
+bool ClassInfo::isA(const ClassInfo& other) const {
+    for (const ClassInfo* c = this; c; c = c->parent)
+        if (c == &other) return true;
+    return false;
+}
+
+bool ClassInfo::hasReferences() const {
+    for (const ClassInfo* c = this; c; c = c->parent)
+        if (c->fields.hasReferences) return true;
+    return false;
+}
+
+const char* handlerArgKindName(HandlerArgKind kind) {
+    switch (kind) {
+        case HandlerArgKind::None: return "no argument";
+        case HandlerArgKind::Bool: return "bool";
+        case HandlerArgKind::Int: return "int";
+        case HandlerArgKind::Float: return "float";
+        case HandlerArgKind::String: return "string";
+    }
+    return "?";
+}
+
+// ---- handler arguments
+
+namespace detail {
+bool HandlerArgTraits<bool>::get(const HandlerArg& a) {
+    if (auto* v = std::get_if<bool>(&a)) return *v;
+    throw std::invalid_argument("expected a bool argument");
+}
+int HandlerArgTraits<int>::get(const HandlerArg& a) {
+    if (auto* v = std::get_if<int>(&a)) return *v;
+    throw std::invalid_argument("expected an int argument");
+}
+float HandlerArgTraits<float>::get(const HandlerArg& a) {
+    if (auto* v = std::get_if<float>(&a)) return *v;
+    if (auto* v = std::get_if<int>(&a)) return static_cast<float>(*v);
+    throw std::invalid_argument("expected a float argument");
+}
+std::string HandlerArgTraits<std::string>::get(const HandlerArg& a) {
+    if (auto* v = std::get_if<std::string>(&a)) return *v;
+    throw std::invalid_argument("expected a string argument");
+}
+}  // namespace detail
+
+// ---- records and references
+
+void readRecordFields(void* record, const FieldList& fields, const DataNode& node, ReadContext& ctx) {
+    if (!node.isObject()) throwExpected("a record (an object of fields)", node);
+    node.forEachMember([&](std::string_view name, DataNode value) {
+        const FieldInfo* f = fields.find(name);
+        if (!f) {
+            DataError e("unknown field");
+            e.prependField(name);
+            throw e;
+        }
+        try {
+            f->codec->read(f->address(record), value, ctx);
+        } catch (DataError& e) {
+            e.prependField(name);
+            throw;
+        }
+    });
+}
+
+void remapRecordFields(void* record, const FieldList& fields, const CloneMap& map) {
+    for (const FieldInfo& f : fields.fields)
+        if (f.codec->hasReferences()) f.codec->remap(f.address(record), map);
+}
+
+void assignObjectRef(Ref<SceneObject>& ref, SceneObject& target) { ref.reset(&target); }
+
+Component& requireComponent(SceneObject& target, const ClassInfo& cls) {
+    if (Component* c = target.getComponent(cls)) return *c;
+    throw DataError("object '" + target.path() + "' has no " + cls.name + " component");
+}
+
+// ---- plain values
+
+void Codec<bool>::read(bool& v, const DataNode& n, ReadContext&) {
+    if (!n.isBool()) throwExpected("true or false", n);
+    v = n.asBool();
+}
+
+template <class T>
+void Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>::read(T& v, const DataNode& n,
+                                                                                        ReadContext&) {
+    if (!n.isInteger()) throwExpected("a whole number", n);
+    const int64_t x = n.asInteger();
+    if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
+        (x > 0 && static_cast<uint64_t>(x) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
+        throw DataError("number " + std::to_string(x) + " out of range");
+    v = static_cast<T>(x);
+}
+template struct Codec<int>;
+template struct Codec<unsigned>;
+template struct Codec<int64_t>;
+template struct Codec<uint64_t>;
+template struct Codec<short>;
+template struct Codec<unsigned short>;
+template struct Codec<char>;
+template struct Codec<signed char>;
+template struct Codec<unsigned char>;
+
+template <class T>
+void Codec<T, std::enable_if_t<std::is_floating_point_v<T>>>::read(T& v, const DataNode& n, ReadContext&) {
+    if (!n.isNumber()) throwExpected("a number", n);
+    v = static_cast<T>(n.asNumber());
+}
+template struct Codec<float>;
+template struct Codec<double>;
+
+void Codec<std::string>::read(std::string& v, const DataNode& n, ReadContext&) {
+    if (!n.isString()) throwExpected("a string", n);
+    v = n.asString();
+}
+
+namespace {
+void readFloats(float* out, std::size_t count, const DataNode& n, const char* what) {
+    if (!n.isArray() || n.size() != count) throwExpected(what, n);
+    for (std::size_t i = 0; i < count; ++i) {
+        DataNode item = n.at(i);
+        if (!item.isNumber()) throwExpected(what, n);
+        out[i] = static_cast<float>(item.asNumber());
+    }
+}
+}  // namespace
+
+void Codec<Vec2>::read(Vec2& v, const DataNode& n, ReadContext&) {
+    float f[2];
+    readFloats(f, 2, n, "[x, y]");
+    v = Vec2{f[0], f[1]};
+}
+void Codec<Vec3>::read(Vec3& v, const DataNode& n, ReadContext&) {
+    float f[3];
+    readFloats(f, 3, n, "[x, y, z]");
+    v = Vec3{f[0], f[1], f[2]};
+}
+void Codec<Vec4>::read(Vec4& v, const DataNode& n, ReadContext&) {
+    float f[4];
+    readFloats(f, 4, n, "[x, y, z, w]");
+    v = Vec4{f[0], f[1], f[2], f[3]};
+}
+void Codec<Quat>::read(Quat& v, const DataNode& n, ReadContext&) {
+    const char* what = "Euler angles [x, y, z] or a quaternion [x, y, z, w]";
+    if (n.isArray() && n.size() == 3) {
+        float f[3];
+        readFloats(f, 3, n, what);
+        v = Quat::euler(f[0], f[1], f[2]);
+    } else {
+        float f[4];
+        readFloats(f, 4, n, what);
+        Quat q{f[0], f[1], f[2], f[3]};
+        if (Quat::dot(q, q) < 1e-12f) throw DataError("quaternion of zero length");
+        v = q.normalized();
+    }
+}
+void Codec<Color>::read(Color& v, const DataNode& n, ReadContext&) {
+    const char* what = "a colour [r, g, b], [r, g, b, a] or \"#RRGGBB[AA]\"";
+    if (n.isString()) {
+        std::string s = n.asString();
+        if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throwExpected(what, n);
+        auto hex = [&](std::size_t at) {
+            int value = 0;
+            for (std::size_t i = at; i < at + 2; ++i) {
+                char c = s[i];
+                int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+                if (d < 0) throwExpected(what, n);
+                value = value * 16 + d;
+            }
+            return static_cast<float>(value) / 255.0f;
+        };
+        v = Color{hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+        return;
+    }
+    if (n.isArray() && n.size() == 3) {
+        float f[3];
+        readFloats(f, 3, n, what);
+        v = Color{f[0], f[1], f[2], 1.0f};
+    } else {
+        float f[4];
+        readFloats(f, 4, n, what);
+        v = Color{f[0], f[1], f[2], f[3]};
+    }
+}
+void Codec<Rect>::read(Rect& v, const DataNode& n, ReadContext&) {
+    float f[4];
+    readFloats(f, 4, n, "[x, y, width, height]");
+    v = Rect{f[0], f[1], f[2], f[3]};
+}
+
+namespace {
+CurveWrap readWrap(const DataNode& n) {
+    if (!n.isString()) throwExpected("\"clamp\", \"loop\" or \"pingpong\"", n);
+    std::string s = n.asString();
+    if (s == "clamp") return CurveWrap::Clamp;
+    if (s == "loop") return CurveWrap::Loop;
+    if (s == "pingpong") return CurveWrap::PingPong;
+    throwExpected("\"clamp\", \"loop\" or \"pingpong\"", n);
+}
+float keyNumber(const DataNode& n, const char* name, bool required) {
+    DataNode v = n.member(name);
+    if (!v.valid()) {
+        if (required) throw DataError(std::string("key needs \"") + name + "\"");
+        return 0;
+    }
+    if (v.isString() && (v.asString() == "inf" || v.asString() == "-inf"))
+        return v.asString() == "inf" ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    if (!v.isNumber()) throwExpected("a number", v);
+    return static_cast<float>(v.asNumber());
+}
+}  // namespace
+
+void Codec<Curve>::read(Curve& v, const DataNode& n, ReadContext&) {
+    Curve curve;
+    DataNode keys = n;
+    if (n.isObject()) {
+        n.forEachMember([](std::string_view name, DataNode) {
+            if (name != "keys" && name != "pre" && name != "post") {
+                DataError e("unknown member of a curve");
+                e.prependField(name);
+                throw e;
+            }
+        });
+        keys = n.member("keys");
+        if (DataNode pre = n.member("pre"); pre.valid()) curve.preWrap = readWrap(pre);
+        if (DataNode post = n.member("post"); post.valid()) curve.postWrap = readWrap(post);
+    }
+    if (!keys.isArray()) throwExpected("a list of curve keys", keys);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        DataNode k = keys.at(i);
+        CurveKey key;
+        try {
+            if (k.isArray()) {
+                if (k.size() != 2 && k.size() != 4) throwExpected("[time, value] or [time, value, in, out]", k);
+                float f[4] = {0, 0, 0, 0};
+                readFloats(f, k.size(), k, "[time, value, in, out]");
+                key = CurveKey{f[0], f[1], f[2], f[3]};
+            } else if (k.isObject()) {
+                key.time = keyNumber(k, "time", true);
+                key.value = keyNumber(k, "value", true);
+                key.inTangent = keyNumber(k, "in", false);
+                key.outTangent = keyNumber(k, "out", false);
+            } else {
+                throwExpected("a curve key", k);
+            }
+        } catch (DataError& e) {
+            e.prependField("keys[" + std::to_string(i) + "]");
+            throw;
+        }
+        curve.addKey(key);
+    }
+    v = std::move(curve);
+}
+
+void readEnumValue(int& out, const DataNode& n, const std::string_view* names, std::size_t count) {
+    if (n.isInteger()) {
+        int64_t x = n.asInteger();
+        if (x < 0 || x >= static_cast<int64_t>(count)) throw DataError("enum value " + std::to_string(x) + " out of range");
+        out = static_cast<int>(x);
+        return;
+    }
+    if (n.isString()) {
+        std::string s = n.asString();
+        for (std::size_t i = 0; i < count; ++i)
+            if (names[i] == s) {
+                out = static_cast<int>(i);
+                return;
+            }
+    }
+    std::string list;
+    for (std::size_t i = 0; i < count; ++i) list += (i ? ", " : "") + std::string(names[i]);
+    throwExpected("one of " + list, n);
+}
+
+}  // namespace shadeon

@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/FieldCodec.h"
+
+namespace shadeon {
+
+class Component;
+
+// One designer-set field: its name in data, how to read and copy it, and where it lives in an
+// instance of the declaring class or record.
+struct FieldInfo {
+    std::string name;
+    const FieldCodec* codec = nullptr;
+    std::function<void*(void*)> address;  // declaring-class pointer -> field pointer
+};
+
+// The fields of a class or a nested record, in declaration order.
+struct FieldList {
+    std::vector<FieldInfo> fields;
+    bool hasReferences = false;
+
+    const FieldInfo* find(std::string_view name) const;
+    void add(FieldInfo field);
+};
+
+// The argument of a named handler call (UI bindings, named messages, delayed calls).
+using HandlerArg = std::variant<std::monostate, bool, int, float, std::string>;
+enum class HandlerArgKind { None, Bool, Int, Float, String };
+const char* handlerArgKindName(HandlerArgKind kind);
+
+struct HandlerInfo {
+    std::string name;
+    HandlerArgKind argKind = HandlerArgKind::None;
+    // Throws std::invalid_argument when the argument does not fit the handler.
+    std::function<void(Component&, const HandlerArg&)> invoke;
+};
+
+// Lifecycle steps a class overrides; only those classes go on the engine's step lists.
+enum StepMask : uint8_t { kFrameStep = 1, kFixedStep = 2, kLateStep = 4 };
+
+// The one reflection declaration of a component class: its data name, base class, factory,
+// fields and named handlers. Built once from the class's static describe().
+class ClassInfo {
+public:
+    std::string name;
+    const ClassInfo* parent = nullptr;
+    std::function<std::unique_ptr<Component>()> create;  // empty for abstract classes
+    void* (*self)(Component*) = nullptr;                  // Component* -> declaring-class pointer
+    FieldList fields;
+    std::vector<HandlerInfo> handlers;
+    uint8_t steps = 0;
+
+    // Field by name in this class or a base class; `owner` receives the declaring class.
+    const FieldInfo* findField(std::string_view fieldName, const ClassInfo** owner = nullptr) const;
+    const HandlerInfo* findHandler(std::string_view handlerName) const;
+    bool isA(const ClassInfo& other) const;
+    bool hasReferences() const;
+};
+
+}  // namespace shadeon

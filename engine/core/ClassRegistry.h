@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/ClassBuilder.h"
+
+namespace shadeon {
+
+// Component classes by their data name, for the scene loader. Registration is class-wide and
+// happens once at start-up (each module lists its classes in one function).
+class ClassRegistry {
+public:
+    static ClassRegistry& global();
+
+    void add(const ClassInfo& info);
+    template <class T>
+    void add() {
+        add(classInfoOf<T>());
+    }
+    const ClassInfo* find(std::string_view name) const;
+    std::vector<std::string> names() const;
+
+private:
+    std::unordered_map<std::string, const ClassInfo*> byName_;
+};
+
+template <class T>
+void registerClass() {
+    ClassRegistry::global().add<T>();
+}
+
+}  // namespace shadeon

@@ -1,0 +1,195 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "core/CloneMap.h"
+#include "core/DataNode.h"
+#include "math/Color.h"
+#include "math/Curve.h"
+#include "math/Quat.h"
+#include "math/Rect.h"
+#include "math/Vec2.h"
+#include "math/Vec3.h"
+#include "math/Vec4.h"
+
+namespace shadeon {
+
+class SceneObject;
+
+// What a field reader needs from the loader: references are resolved after the whole subtree
+// exists, so readers hand them over as text with the code that stores the result.
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+    // `text` is an object path, "#id" or "prefab:NAME"; `assign` receives the object found
+    // (never null) and may throw DataError when the object does not fit.
+    virtual void deferReference(std::string text, std::function<void(SceneObject&)> assign) = 0;
+};
+
+// Reading, copying and re-targeting one field type. Codec<T> is specialised per supported type;
+// a field of an unsupported type fails to compile. Copying is plain assignment.
+template <class T, class Enable = void>
+struct Codec;
+
+// Type-erased access to a Codec, stored in field declarations.
+class FieldCodec {
+public:
+    virtual ~FieldCodec() = default;
+    virtual const char* typeName() const = 0;
+    virtual void read(void* value, const DataNode& node, ReadContext& ctx) const = 0;
+    virtual void copy(void* dst, const void* src) const = 0;
+    virtual bool hasReferences() const = 0;
+    virtual void remap(void* value, const CloneMap& map) const = 0;
+};
+
+template <class T>
+class FieldCodecOf final : public FieldCodec {
+public:
+    const char* typeName() const override { return Codec<T>::name(); }
+    void read(void* value, const DataNode& node, ReadContext& ctx) const override {
+        Codec<T>::read(*static_cast<T*>(value), node, ctx);
+    }
+    void copy(void* dst, const void* src) const override {
+        *static_cast<T*>(dst) = *static_cast<const T*>(src);
+    }
+    bool hasReferences() const override { return Codec<T>::hasReferences(); }
+    void remap(void* value, const CloneMap& map) const override {
+        Codec<T>::remap(*static_cast<T*>(value), map);
+    }
+};
+
+template <class T>
+const FieldCodec& codecOf() {
+    static const FieldCodecOf<T> codec;
+    return codec;
+}
+
+// Base for codecs of plain values that hold no references.
+struct PlainCodec {
+    static constexpr bool hasReferences() { return false; }
+    template <class T>
+    static void remap(T&, const CloneMap&) {}
+};
+
+template <>
+struct Codec<bool> : PlainCodec {
+    static const char* name() { return "bool"; }
+    static void read(bool& v, const DataNode& n, ReadContext&);
+};
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> : PlainCodec {
+    static const char* name() { return "int"; }
+    static void read(T& v, const DataNode& n, ReadContext&);
+};
+template <class T>
+struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCodec {
+    static const char* name() { return "float"; }
+    static void read(T& v, const DataNode& n, ReadContext&);
+};
+template <>
+struct Codec<std::string> : PlainCodec {
+    static const char* name() { return "string"; }
+    static void read(std::string& v, const DataNode& n, ReadContext&);
+};
+template <>
+struct Codec<Vec2> : PlainCodec {
+    static const char* name() { return "vector2"; }
+    static void read(Vec2& v, const DataNode& n, ReadContext&);
+};
+template <>
+struct Codec<Vec3> : PlainCodec {
+    static const char* name() { return "vector3"; }
+    static void read(Vec3& v, const DataNode& n, ReadContext&);
+};
+template <>
+struct Codec<Vec4> : PlainCodec {
+    static const char* name() { return "vector4"; }
+    static void read(Vec4& v, const DataNode& n, ReadContext&);
+};
+// A rotation is written as Euler angles [x, y, z] in degrees or a quaternion [x, y, z, w].
+template <>
+struct Codec<Quat> : PlainCodec {
+    static const char* name() { return "rotation"; }
+    static void read(Quat& v, const DataNode& n, ReadContext&);
+};
+// [r, g, b], [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct Codec<Color> : PlainCodec {
+    static const char* name() { return "color"; }
+    static void read(Color& v, const DataNode& n, ReadContext&);
+};
+// [x, y, width, height].
+template <>
+struct Codec<Rect> : PlainCodec {
+    static const char* name() { return "rect"; }
+    static void read(Rect& v, const DataNode& n, ReadContext&);
+};
+// {"keys": [[time, value, inTangent, outTangent], ...], "pre": "clamp", "post": "loop"}
+// or just the list of keys; a key may also be {"time":..,"value":..,"in":..,"out":..}.
+template <>
+struct Codec<Curve> : PlainCodec {
+    static const char* name() { return "curve"; }
+    static void read(Curve& v, const DataNode& n, ReadContext&);
+};
+
+// Enumerations declare their value names once with SHADEON_ENUM; data writes the name (or the
+// number). Values must run 0, 1, 2, ... in the order of the names.
+template <class E>
+struct EnumNames;
+
+#define SHADEON_ENUM(EnumType, ...)                                                    \
+    template <>                                                                        \
+    struct shadeon::EnumNames<EnumType> {                                              \
+        static constexpr std::string_view names[] = {__VA_ARGS__};                     \
+        static constexpr const char* typeName = #EnumType;                             \
+    }
+
+void readEnumValue(int& out, const DataNode& n, const std::string_view* names, std::size_t count);
+
+template <class E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCodec {
+    static const char* name() { return EnumNames<E>::typeName; }
+    static void read(E& v, const DataNode& n, ReadContext&) {
+        int value = 0;
+        readEnumValue(value, n, EnumNames<E>::names, std::size(EnumNames<E>::names));
+        v = static_cast<E>(value);
+    }
+};
+
+template <class T>
+struct Codec<std::vector<T>> {
+    static const char* name() { return "list"; }
+    static void read(std::vector<T>& v, const DataNode& n, ReadContext& ctx) {
+        if (!n.isArray()) throwExpected("a list", n);
+        // Sized up front and moved as a whole, so element addresses handed to deferred
+        // references stay valid.
+        std::vector<T> result(n.size());
+        for (std::size_t i = 0; i < n.size(); ++i) {
+            try {
+                if constexpr (std::is_same_v<T, bool>) {
+                    bool item = false;
+                    Codec<bool>::read(item, n.at(i), ctx);
+                    result[i] = item;
+                } else {
+                    Codec<T>::read(result[i], n.at(i), ctx);
+                }
+            } catch (DataError& e) {
+                e.prependField("[" + std::to_string(i) + "]");
+                throw;
+            }
+        }
+        v = std::move(result);
+    }
+    static bool hasReferences() { return Codec<T>::hasReferences(); }
+    static void remap(std::vector<T>& v, const CloneMap& map) {
+        if (!hasReferences()) return;
+        for (auto& item : v) Codec<T>::remap(item, map);
+    }
+};
+
+}  // namespace shadeon

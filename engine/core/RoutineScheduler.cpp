@@ -1,0 +1,237 @@
+#include "core/RoutineScheduler.h"
+
+#include <string>
+
+#include "core/Component.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+
+namespace shadeon {
+
+// ---- Routine (the coroutine type)
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (handle_) handle_.destroy();
+        handle_ = o.handle_;
+        o.handle_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle awaiting) noexcept {
+    RoutineRecord* record = awaiting.promise().record;
+    handle_.promise().record = record;
+    handle_.promise().continuation = awaiting;
+    if (record) record->leaf = handle_;
+    return handle_;
+}
+
+void Routine::await_resume() {
+    if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+}
+
+std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
+    std::coroutine_handle<promise_type> h) noexcept {
+    promise_type& p = h.promise();
+    if (p.continuation) {
+        if (p.record) p.record->leaf = p.continuation;
+        return p.continuation;
+    }
+    return std::noop_coroutine();
+}
+
+void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
+    RoutineRecord* record = h.promise().record;
+    if (record) record->scheduler->park(*record, kind, amount, std::move(predicate));
+}
+
+// ---- scheduler
+
+RoutineScheduler::~RoutineScheduler() {
+    for (RoutineRecord* r : records_) {
+        if (r->root) r->root.destroy();
+        delete r;
+    }
+}
+
+RoutineId RoutineScheduler::start(Component& owner, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner.object().activeInHierarchy()) {
+        log_.error("Cannot start a routine of " + owner.classInfo().name + " on inactive object '" +
+                   owner.object().path() + "'");
+        return {};
+    }
+    uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(records_.size());
+        records_.push_back(new RoutineRecord());
+        records_.back()->index = index;
+    }
+    RoutineRecord& r = *records_[index];
+    r.scheduler = this;
+    r.owner = &owner;
+    r.root = routine.release();
+    r.root.promise().record = &r;
+    r.leaf = r.root;
+    r.running = false;
+    r.stopRequested = false;
+    r.wait = RoutineWait::None;
+    if (++r.generation == 0) ++r.generation;
+    ++live_;
+    RoutineId id{index, r.generation};
+    resume(r);
+    return id;
+}
+
+RoutineRecord* RoutineScheduler::lookup(Entry e) {
+    if (e.index >= records_.size()) return nullptr;
+    RoutineRecord* r = records_[e.index];
+    return (r->generation == e.generation && r->root) ? r : nullptr;
+}
+
+bool RoutineScheduler::isRunning(RoutineId id) const {
+    if (!id.valid() || id.index >= records_.size()) return false;
+    const RoutineRecord* r = records_[id.index];
+    return r->generation == id.generation && r->root && !r->stopRequested;
+}
+
+void RoutineScheduler::stop(RoutineId id) {
+    RoutineRecord* r = lookup({id.index, id.generation});
+    if (!r) return;
+    if (r->running) {
+        r->stopRequested = true;  // ends when it next suspends
+        return;
+    }
+    release(*r);
+}
+
+void RoutineScheduler::release(RoutineRecord& r) {
+    Routine::Handle root = r.root;
+    r.root = {};
+    r.leaf = {};
+    r.predicate = nullptr;
+    r.owner = nullptr;
+    ++r.generation;  // invalidates queued entries and ids
+    if (r.generation == 0) ++r.generation;
+    --live_;
+    free_.push_back(r.index);
+    if (root) root.destroy();  // runs the destructors of every nested routine's locals
+}
+
+void RoutineScheduler::resume(RoutineRecord& r) {
+    r.running = true;
+    r.wait = RoutineWait::None;
+    r.leaf.resume();
+    r.running = false;
+    if (r.root.done()) finish(r);
+    else if (r.stopRequested) release(r);
+}
+
+void RoutineScheduler::finish(RoutineRecord& r) {
+    if (std::exception_ptr error = r.root.promise().error) {
+        std::string where = r.owner ? r.owner->classInfo().name + " on '" + r.owner->object().path() + "'" : "?";
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            log_.error("Routine of " + where + " failed: " + e.what());
+        } catch (...) {
+            log_.error("Routine of " + where + " failed");
+        }
+    }
+    release(r);
+}
+
+void RoutineScheduler::park(RoutineRecord& r, RoutineWait wait, double amount, std::function<bool()> predicate) {
+    r.wait = wait;
+    const Entry e{r.index, r.generation};
+    switch (wait) {
+        case RoutineWait::NextFrame:
+        case RoutineWait::Seconds:
+        case RoutineWait::UnscaledSeconds:
+        case RoutineWait::Until:
+            r.stamp = time_.frameCount();
+            r.deadline = wait == RoutineWait::Seconds           ? time_.gameTime() + amount
+                         : wait == RoutineWait::UnscaledSeconds ? time_.unscaledTime() + amount
+                                                                : 0;
+            r.predicate = std::move(predicate);
+            frameWaits_.push_back(e);
+            break;
+        case RoutineWait::FixedStep:
+            r.stamp = time_.fixedStepCount();
+            fixedWaits_.push_back(e);
+            break;
+        case RoutineWait::EndOfFrame:
+            endWaits_.push_back(e);
+            break;
+        case RoutineWait::None:
+            break;
+    }
+}
+
+void RoutineScheduler::resumeFrameWaits() {
+    // Resumed routines may park again (on frameWaits_), so the pass works on a detached list.
+    pending_.clear();
+    pending_.swap(frameWaits_);
+    keep_.clear();
+    const int64_t frame = time_.frameCount();
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const Entry e = pending_[i];
+        RoutineRecord* r = lookup(e);
+        if (!r) continue;
+        bool ready = false;
+        if (r->stamp < frame) {
+            switch (r->wait) {
+                case RoutineWait::NextFrame: ready = true; break;
+                case RoutineWait::Seconds: ready = time_.gameTime() + Time::kTolerance >= r->deadline; break;
+                case RoutineWait::UnscaledSeconds: ready = time_.unscaledTime() + Time::kTolerance >= r->deadline; break;
+                case RoutineWait::Until:
+                    try {
+                        ready = !r->predicate || r->predicate();
+                    } catch (...) {
+                        ready = true;  // a failing condition ends the wait rather than hanging
+                    }
+                    break;
+                default: break;
+            }
+        }
+        if (ready) resume(*r);
+        else keep_.push_back(e);
+    }
+    // Waits that stay keep their order, ahead of those that began during this pass.
+    keep_.insert(keep_.end(), frameWaits_.begin(), frameWaits_.end());
+    frameWaits_.swap(keep_);
+}
+
+void RoutineScheduler::resumeFixedWaits() {
+    pending_.clear();
+    pending_.swap(fixedWaits_);
+    keep_.clear();
+    const int64_t step = time_.fixedStepCount();
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const Entry e = pending_[i];
+        RoutineRecord* r = lookup(e);
+        if (!r) continue;
+        if (r->stamp < step) resume(*r);
+        else keep_.push_back(e);
+    }
+    keep_.insert(keep_.end(), fixedWaits_.begin(), fixedWaits_.end());
+    fixedWaits_.swap(keep_);
+}
+
+void RoutineScheduler::resumeEndOfFrameWaits() {
+    pending_.clear();
+    pending_.swap(endWaits_);
+    for (std::size_t i = 0; i < pending_.size(); ++i)
+        if (RoutineRecord* r = lookup(pending_[i])) resume(*r);
+}
+
+}  // namespace shadeon

@@ -1,0 +1,73 @@
+#pragma once
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "core/Routine.h"
+
+namespace shadeon {
+
+class Component;
+class Log;
+class Time;
+
+struct RoutineRecord {
+    RoutineScheduler* scheduler = nullptr;
+    Component* owner = nullptr;
+    Routine::Handle root;
+    std::coroutine_handle<> leaf;  // the innermost routine, which is the one waiting
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    bool running = false;
+    bool stopRequested = false;
+    RoutineWait wait = RoutineWait::None;
+    double deadline = 0;
+    int64_t stamp = 0;  // frame or fixed step in which the wait began
+    std::function<bool()> predicate;
+};
+
+// Runs the per-frame routines of one world: starts them, parks them on their waits and resumes
+// them at the right point of the frame, in the order in which they began to wait.
+class RoutineScheduler {
+public:
+    RoutineScheduler(const Time& time, Log& log) : time_(time), log_(log) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine's first step at once. The owner must be active.
+    RoutineId start(Component& owner, Routine routine);
+    // Stops a routine; a routine that stops itself ends at its next wait.
+    void stop(RoutineId id);
+    bool isRunning(RoutineId id) const;
+    std::size_t runningCount() const { return live_; }
+
+    // Frame points: after the frame steps; after each fixed step; at the end of the frame.
+    void resumeFrameWaits();
+    void resumeFixedWaits();
+    void resumeEndOfFrameWaits();
+
+    // Called by the wait awaiters.
+    void park(RoutineRecord& record, RoutineWait wait, double amount, std::function<bool()> predicate);
+
+private:
+    struct Entry {
+        uint32_t index;
+        uint32_t generation;
+    };
+    RoutineRecord* lookup(Entry e);
+    void resume(RoutineRecord& record);
+    void finish(RoutineRecord& record);
+    void release(RoutineRecord& record);
+
+    const Time& time_;
+    Log& log_;
+    std::vector<RoutineRecord*> records_;
+    std::vector<uint32_t> free_;
+    std::vector<Entry> frameWaits_, fixedWaits_, endWaits_;
+    std::vector<Entry> pending_, keep_;  // reused between passes
+    std::size_t live_ = 0;
+};
+
+}  // namespace shadeon

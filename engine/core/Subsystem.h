@@ -1,0 +1,26 @@
+#pragma once
+
+namespace shadeon {
+
+class World;
+
+// An engine module's hooks into the frame (physics, input, audio, rendering). The world calls
+// them in the order of the frame:
+//   frameBegin            input snapshot
+//   per fixed step: fixed-step handlers, physicsStep, afterPhysicsStep (trigger notifications),
+//                   routines waiting for a fixed step
+//   start steps, frame handlers, routines and delayed calls, late handlers
+//   render; end-of-frame routines; destruction; scene switch; frameEnd
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    virtual void frameBegin(World&) {}
+    virtual void physicsStep(World&, float /*fixedStep*/) {}
+    virtual void afterPhysicsStep(World&) {}
+    virtual void render(World&) {}
+    virtual void frameEnd(World&) {}
+    // The objects of the current scene are about to end (a scene switch).
+    virtual void sceneUnloading(World&) {}
+};
+
+}  // namespace shadeon

@@ -1,0 +1,95 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "core/Component.h"
+#include "math/Mat4.h"
+#include "math/Quat.h"
+#include "math/Vec3.h"
+
+namespace shadeon {
+
+template <class T>
+class ClassBuilder;
+
+enum class Space { Self, World };
+
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// World values are derived from the parent chain on demand. Rotations are kept normalised.
+class Transform final : public Component {
+public:
+    static void describe(ClassBuilder<Transform>& c);
+
+    // ---- local pose (relative to the parent)
+    Vec3 localPosition() const { return localPosition_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat localRotation() const { return localRotation_; }
+    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    // [Unit: degrees] each angle in [0, 360).
+    Vec3 localEuler() const { return localRotation_.toEuler(); }
+    void setLocalEuler(Vec3 e) { localRotation_ = Quat::euler(e); }
+
+    // ---- world pose
+    Vec3 position() const;
+    void setPosition(Vec3 p);
+    Quat rotation() const;
+    void setRotation(Quat q);
+    Vec3 euler() const { return rotation().toEuler(); }
+    void setEuler(Vec3 e) { setRotation(Quat::euler(e)); }
+    void setPositionAndRotation(Vec3 p, Quat q);
+    // Approximate world scale (exact without rotated non-uniform parents).
+    Vec3 lossyScale() const;
+
+    Vec3 forward() const { return rotation() * Vec3::forward(); }
+    Vec3 right() const { return rotation() * Vec3::right(); }
+    Vec3 up() const { return rotation() * Vec3::up(); }
+    // Turns the object so that +z points along `direction`.
+    void setForward(Vec3 direction);
+
+    Mat4 localToWorld() const;
+    Mat4 worldToLocal() const;
+    // Local point to world point (position, rotation and scale).
+    Vec3 transformPoint(Vec3 p) const;
+    // Local direction to world direction (rotation only).
+    Vec3 transformDirection(Vec3 d) const { return rotation() * d; }
+    // Local vector to world vector (rotation and scale).
+    Vec3 transformVector(Vec3 v) const;
+    Vec3 inverseTransformPoint(Vec3 p) const;
+    Vec3 inverseTransformDirection(Vec3 d) const { return rotation().inverse() * d; }
+    Vec3 inverseTransformVector(Vec3 v) const;
+
+    void translate(Vec3 offset, Space relativeTo = Space::Self);
+    // Rotates by Euler angles [Unit: degrees], about local axes (Self) or world axes.
+    void rotate(Vec3 eulerDegrees, Space relativeTo = Space::Self);
+    void rotateAround(Vec3 point, Vec3 axis, float degrees);
+    // Turns +z towards the target point, +y towards `up`.
+    void lookAt(Vec3 target, Vec3 up = Vec3::up());
+
+    // ---- hierarchy
+    Transform* parent() const { return parent_; }
+    // With keepWorldPose the object stays where it is in the world; otherwise its local values
+    // are kept and it moves with the new parent. A null parent makes it a scene root.
+    void setParent(Transform* parent, bool keepWorldPose = true);
+    Transform& root();
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* child(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // Descendant by a "/"-separated path of names (direct children first), or null.
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& other) const;  // true also for itself
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+
+private:
+    friend class World;
+    friend class SceneObject;
+    Vec3 localPosition_;
+    Quat localRotation_;
+    Vec3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+};
+
+}  // namespace shadeon

@@ -1,0 +1,603 @@
+#include "core/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/ClassBuilder.h"
+#include "core/SceneManager.h"
+#include "core/Subsystem.h"
+
+namespace shadeon {
+
+namespace {
+// Runs one script callback; an error it raises is logged and the frame goes on.
+template <class F>
+void guarded(World& w, Component& c, const char* step, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        w.logCallbackError(c, step, e.what());
+    } catch (...) {
+        w.logCallbackError(c, step, "unknown error");
+    }
+}
+}  // namespace
+
+World::World()
+    : routines_(time_, log_), delayedCalls_(time_, log_), scenes_(std::make_unique<SceneManager>(*this)) {}
+
+World::~World() {
+    scenes_->shutdown();
+    destroyingAll_ = true;
+    for (auto* roots : {&sceneRoots_, &persistentRoots_}) {
+        std::vector<Ref<SceneObject>> copy(roots->begin(), roots->end());
+        for (const auto& r : copy)
+            if (SceneObject* o = r.get()) destroyNow(*o);
+    }
+    // Templates and detached objects: no callbacks ran for them.
+    objects_.clear();
+    scenes_.reset();
+}
+
+void World::logCallbackError(const Component& c, const char* step, const char* what) {
+    log_.error(c.classInfo().name + " on '" + c.object().path() + "' failed in " + step + ": " + what);
+}
+
+// ---- creation
+
+SceneObject& World::newDetachedObject(std::string name) {
+    auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
+    SceneObject& o = *object;
+    o.worldIndex_ = objects_.size();
+    objects_.push_back(std::move(object));
+    o.transform_ = &static_cast<Transform&>(o.attach(std::make_unique<Transform>(), classInfoOf<Transform>()));
+    o.transform_->created_ = true;
+    return o;
+}
+
+void World::setInitialActive(SceneObject& object, bool active) {
+    object.activeSelf_ = active;
+    refreshHierarchy(object);
+}
+
+SceneObject& World::createObject(std::string name, Transform* parent) {
+    SceneObject& o = newDetachedObject(std::move(name));
+    if (parent) reparent(o.transform(), parent, false);
+    else attachRoot(o);
+    return o;
+}
+
+void World::attachRoot(SceneObject& root, bool persistent) {
+    root.inWorld_ = true;
+    root.persistent_ = persistent;
+    (persistent ? persistentRoots_ : sceneRoots_).push_back(&root);
+    refreshHierarchy(root);
+}
+
+void World::markTemplate(SceneObject& root) {
+    root.template_ = true;
+    for (Transform* c : root.transform().children()) markTemplate(c->object());
+}
+
+void World::keepAcrossLoads(SceneObject& object) {
+    SceneObject& root = object.transform().root().object();
+    if (root.persistent_ || !root.inWorld_) return;
+    std::erase(sceneRoots_, &root);
+    persistentRoots_.push_back(&root);
+    root.persistent_ = true;
+}
+
+// ---- activation
+
+void World::onActiveSelfChanged(SceneObject& object, bool before) {
+    if (!trackChanges_ || object.template_) return;
+    for (const ActiveChange& c : activeChanges_)
+        if (c.object.get() == &object) return;
+    activeChanges_.push_back({Ref<SceneObject>(&object), before});
+}
+
+std::vector<World::ActiveChange> World::takeActiveChanges() {
+    std::vector<ActiveChange> out;
+    out.swap(activeChanges_);
+    return out;
+}
+
+void World::noteTextChange(Component& text, std::string content) {
+    if (!trackChanges_) return;
+    for (auto& [ref, value] : textChanges_)
+        if (ref.get() == &text) {
+            value = std::move(content);
+            return;
+        }
+    textChanges_.emplace_back(Ref<Component>(&text), std::move(content));
+}
+
+std::vector<std::pair<Ref<Component>, std::string>> World::takeTextChanges() {
+    std::vector<std::pair<Ref<Component>, std::string>> out;
+    out.swap(textChanges_);
+    return out;
+}
+
+void World::refreshHierarchy(SceneObject& object) {
+    const Transform* parent = object.transform().parent();
+    const bool parentActive = parent ? parent->object().activeInHierarchy_ : object.inWorld_;
+    propagateActive(object, parentActive && object.activeSelf_ && !object.template_);
+}
+
+void World::propagateActive(SceneObject& top, bool active) {
+    if (top.activeInHierarchy_ == active) return;
+    // First settle the flags of the whole subtree, so that every callback sees the final
+    // state (a look-up from one object's creation step finds its active siblings)...
+    std::vector<Ref<SceneObject>> changed;
+    std::vector<SceneObject*> stack{&top};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        const Transform* parent = o->transform().parent();
+        const bool want = o == &top ? active : (o->activeSelf_ && parent->object().activeInHierarchy_);
+        if (o->activeInHierarchy_ == want) continue;
+        o->activeInHierarchy_ = want;
+        changed.emplace_back(o);
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
+    }
+    // ...then run the callbacks in hierarchy order, skipping objects that a callback changed again.
+    for (const Ref<SceneObject>& ref : changed) {
+        SceneObject* o = ref.get();
+        if (!o || o->activeInHierarchy_ != active || o->destroyPending_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            if (o->activeInHierarchy_ != active) break;
+            Component& c = *o->components_[i];
+            if (&c == o->transform_) continue;
+            if (active) {
+                if (!c.created_) createComponent(c);
+                if (c.enabled_ && !c.live_ && o->activeInHierarchy_) componentBecameLive(c);
+            } else {
+                c.stopScheduled();
+                if (c.live_) componentStopsLive(c);
+            }
+        }
+    }
+}
+
+void World::createComponent(Component& c) {
+    c.created_ = true;
+    guarded(*this, c, "create", [&] { c.onCreate(); });
+}
+
+void World::componentBecameLive(Component& c) {
+    c.live_ = true;
+    guarded(*this, c, "enable", [&] { c.onEnable(); });
+    if (!c.live_) return;  // disabled itself
+    if (!c.started_) {
+        if (!c.startPending_) {
+            c.startPending_ = true;
+            startQueue_.push_back(&c);
+        }
+    } else {
+        addToSteps(c);
+    }
+}
+
+void World::componentStopsLive(Component& c) {
+    c.live_ = false;
+    removeFromSteps(c);
+    guarded(*this, c, "disable", [&] { c.onDisable(); });
+}
+
+void World::addToSteps(Component& c) {
+    const uint8_t steps = c.classInfo_->steps;
+    if ((steps & kFrameStep) && c.frameSlot_ < 0) {
+        c.frameSlot_ = static_cast<int32_t>(frameList_.size());
+        frameList_.push_back(&c);
+    }
+    if ((steps & kFixedStep) && c.fixedSlot_ < 0) {
+        c.fixedSlot_ = static_cast<int32_t>(fixedList_.size());
+        fixedList_.push_back(&c);
+    }
+    if ((steps & kLateStep) && c.lateSlot_ < 0) {
+        c.lateSlot_ = static_cast<int32_t>(lateList_.size());
+        lateList_.push_back(&c);
+    }
+}
+
+void World::removeFromSteps(Component& c) {
+    if (c.frameSlot_ >= 0) frameList_[static_cast<std::size_t>(c.frameSlot_)] = nullptr, c.frameSlot_ = -1, listsDirty_ = true;
+    if (c.fixedSlot_ >= 0) fixedList_[static_cast<std::size_t>(c.fixedSlot_)] = nullptr, c.fixedSlot_ = -1, listsDirty_ = true;
+    if (c.lateSlot_ >= 0) lateList_[static_cast<std::size_t>(c.lateSlot_)] = nullptr, c.lateSlot_ = -1, listsDirty_ = true;
+}
+
+void World::compactLists() {
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    auto compact = [](std::vector<Component*>& list, int32_t Component::*slot) {
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (Component* c = list[i]) {
+                c->*slot = static_cast<int32_t>(out);
+                list[out++] = c;
+            }
+        list.resize(out);
+    };
+    compact(frameList_, &Component::frameSlot_);
+    compact(fixedList_, &Component::fixedSlot_);
+    compact(lateList_, &Component::lateSlot_);
+}
+
+// ---- hierarchy
+
+void World::removeRoot(SceneObject& object) {
+    if (!object.inWorld_) return;
+    std::erase(object.persistent_ ? persistentRoots_ : sceneRoots_, &object);
+    object.inWorld_ = false;
+}
+
+void World::reparent(Transform& child, Transform* parent, bool keepWorldPose) {
+    if (parent == child.parent_) return;
+    if (parent && parent->isChildOf(child)) {
+        log_.error("Cannot make '" + child.object().path() + "' a child of its own descendant '" +
+                   parent->object().path() + "'");
+        return;
+    }
+    const Vec3 worldPosition = child.position();
+    const Quat worldRotation = child.rotation();
+    const Vec3 worldScale = child.lossyScale();
+    SceneObject& o = child.object();
+    const SceneObject& oldRoot = child.root().object();
+    const bool wasInWorld = oldRoot.inWorld_;
+
+    if (child.parent_) std::erase(child.parent_->children_, &child);
+    else removeRoot(o);
+    child.parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(&child);
+    } else if (wasInWorld) {
+        // An object taken out of its parent joins the current scene as a root.
+        o.inWorld_ = true;
+        o.persistent_ = false;
+        sceneRoots_.push_back(&o);
+    }
+    if (keepWorldPose) {
+        child.setPosition(worldPosition);
+        child.setRotation(worldRotation);
+        const Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
+        auto div = [](float a, float b) { return b != 0 ? a / b : a; };
+        child.localScale_ = Vec3{div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+    }
+    refreshHierarchy(o);
+}
+
+// ---- instantiate
+
+SceneObject& World::cloneTree(const SceneObject& original, CloneMap& map,
+                              std::vector<std::pair<const Component*, Component*>>& pairs) {
+    SceneObject& copy = newDetachedObject(original.name_);
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    Transform& t = copy.transform();
+    const Transform& src = original.transform();
+    t.localPosition_ = src.localPosition_;
+    t.localRotation_ = src.localRotation_;
+    t.localScale_ = src.localScale_;
+    map.add(&original, &copy);
+    map.add(&src, &t);
+    for (const auto& c : original.components_) {
+        if (c.get() == original.transform_) continue;
+        const ClassInfo& cls = c->classInfo();
+        if (!cls.create) {
+            log_.error("Cannot copy component " + cls.name + " of '" + original.path() + "'");
+            continue;
+        }
+        Component& made = copy.attach(cls.create(), cls);
+        made.enabled_ = c->enabled_;
+        map.add(c.get(), &made);
+        pairs.emplace_back(c.get(), &made);
+    }
+    for (const Transform* child : src.children_) {
+        SceneObject& childCopy = cloneTree(child->object(), map, pairs);
+        childCopy.transform_->parent_ = &t;
+        t.children_.push_back(childCopy.transform_);
+    }
+    return copy;
+}
+
+namespace {
+void copyFields(const Component& from, Component& to) {
+    for (const ClassInfo* cls = &from.classInfo(); cls; cls = cls->parent) {
+        const void* src = cls->self(const_cast<Component*>(&from));
+        void* dst = cls->self(&to);
+        for (const FieldInfo& f : cls->fields.fields) f.codec->copy(f.address(dst), f.address(const_cast<void*>(src)));
+    }
+}
+void remapFields(Component& c, const CloneMap& map) {
+    for (const ClassInfo* cls = &c.classInfo(); cls; cls = cls->parent) {
+        if (!cls->fields.hasReferences) continue;
+        void* self = cls->self(&c);
+        for (const FieldInfo& f : cls->fields.fields)
+            if (f.codec->hasReferences()) f.codec->remap(f.address(self), map);
+    }
+}
+}  // namespace
+
+SceneObject& World::instantiateImpl(const SceneObject& original, Transform* parent, const Vec3* position,
+                                    const Quat* rotation) {
+    CloneMap map;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    SceneObject& root = cloneTree(original, map, pairs);
+    root.name_ += "(Clone)";
+    for (auto& [from, to] : pairs) copyFields(*from, *to);
+    for (auto& [from, to] : pairs)
+        if (to->classInfo().hasReferences()) remapFields(*to, map);
+    if (parent) {
+        root.transform_->parent_ = parent;
+        parent->children_.push_back(root.transform_);
+    } else {
+        root.inWorld_ = true;
+        sceneRoots_.push_back(&root);
+    }
+    if (position) root.transform_->setPosition(*position);
+    if (rotation) root.transform_->setRotation(*rotation);
+    refreshHierarchy(root);
+    return root;
+}
+
+SceneObject& World::instantiate(const SceneObject& original, Transform* parent) {
+    return instantiateImpl(original, parent, nullptr, nullptr);
+}
+
+SceneObject& World::instantiate(const SceneObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    return instantiateImpl(original, parent, &position, &rotation);
+}
+
+// ---- destruction
+
+void World::destroy(SceneObject& object, float delay) {
+    destroyQueue_.push_back({Ref<SceneObject>(&object), {}, delay > 0 ? time_.gameTime() + delay : -1.0});
+}
+
+void World::destroy(Component& component) {
+    destroyQueue_.push_back({{}, Ref<Component>(&component), -1.0});
+}
+
+void World::flushDestroys() {
+    if (destroyQueue_.empty()) return;
+    const double now = time_.gameTime();
+    std::vector<PendingDestroy> later;
+    // onDestroy handlers may queue more; the index loop picks those up in the same pass.
+    for (std::size_t i = 0; i < destroyQueue_.size(); ++i) {
+        PendingDestroy d = destroyQueue_[i];
+        if (d.due > now + Time::kTolerance) {
+            later.push_back(d);
+            continue;
+        }
+        if (SceneObject* o = d.object.get()) destroyNow(*o);
+        else if (Component* c = d.component.get()) destroyNow(*c);
+    }
+    destroyQueue_.swap(later);
+}
+
+void World::destroyNow(Component& c) {
+    if (&c == c.object_->transform_) {
+        log_.error("The transform of '" + c.object().path() + "' cannot be destroyed");
+        return;
+    }
+    if (c.destroyPending_) return;
+    c.destroyPending_ = true;
+    c.stopScheduled();
+    if (c.live_) componentStopsLive(c);
+    if (c.created_) guarded(*this, c, "destroy", [&] { c.onDestroy(); });
+    removeFromSteps(c);
+    forgetStart(c);
+    auto& list = c.object_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::destroyNow(SceneObject& object) {
+    if (object.destroyPending_) return;
+    destroyTree(object);
+}
+
+void World::destroyDetached(SceneObject& root) { destroyTree(root); }
+
+void World::destroyTree(SceneObject& top) {
+    std::vector<Ref<SceneObject>> subtree;
+    std::vector<SceneObject*> stack{&top};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->destroyPending_) continue;
+        o->destroyPending_ = true;
+        subtree.emplace_back(o);
+        const auto& kids = o->transform().children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
+    }
+    // Disable steps, then destroy steps, while the hierarchy is still intact.
+    for (const auto& ref : subtree)
+        if (SceneObject* o = ref.get())
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                c.stopScheduled();
+                if (c.live_) componentStopsLive(c);
+            }
+    for (const auto& ref : subtree)
+        if (SceneObject* o = ref.get()) {
+            o->activeInHierarchy_ = false;
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (c.created_ && &c != o->transform_) {
+                    c.created_ = false;
+                    guarded(*this, c, "destroy", [&] { c.onDestroy(); });
+                }
+            }
+        }
+    if (SceneObject* t = subtree.front().get()) {
+        Transform& tr = t->transform();
+        if (tr.parent_) std::erase(tr.parent_->children_, &tr);
+        else removeRoot(*t);
+        tr.parent_ = nullptr;
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
+        if (SceneObject* o = it->get()) releaseObject(*o);
+}
+
+void World::releaseObject(SceneObject& o) {
+    for (const auto& c : o.components_) {
+        removeFromSteps(*c);
+        forgetStart(*c);
+    }
+    const std::size_t index = o.worldIndex_;
+    if (index + 1 != objects_.size()) {
+        std::swap(objects_[index], objects_.back());
+        objects_[index]->worldIndex_ = index;
+    }
+    objects_.pop_back();  // deletes the object and its components
+}
+
+void World::unloadSceneObjects() {
+    for (Subsystem* s : std::vector<Subsystem*>(subsystems_)) s->sceneUnloading(*this);
+    std::vector<Ref<SceneObject>> roots(sceneRoots_.begin(), sceneRoots_.end());
+    for (const auto& r : roots)
+        if (SceneObject* o = r.get()) destroyNow(*o);
+}
+
+// ---- look-ups
+
+SceneObject* World::findByTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (o.tag_ == tag) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> World::findAllByTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    forEachObject([&](SceneObject& o) {
+        if (o.tag_ == tag) found.push_back(&o);
+        return true;
+    });
+    return found;
+}
+
+SceneObject* World::find(std::string_view nameOrPath) const {
+    if (nameOrPath.empty()) return nullptr;
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+        const std::size_t slash = nameOrPath.find('/');
+        const std::string_view rootName = nameOrPath.substr(0, slash);
+        const std::string_view rest = slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
+        for (const auto* roots : {&sceneRoots_, &persistentRoots_})
+            for (SceneObject* root : *roots) {
+                if (root->name_ != rootName || !root->activeInHierarchy_) continue;
+                Transform* t = rest.empty() ? &root->transform() : root->transform().find(rest);
+                if (t && t->object().activeInHierarchy_) return &t->object();
+            }
+        return nullptr;
+    }
+    SceneObject* found = nullptr;
+    forEachObject([&](SceneObject& o) {
+        if (o.name_ == nameOrPath) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+// ---- subsystems
+
+void World::addSubsystem(Subsystem* subsystem) {
+    if (std::find(subsystems_.begin(), subsystems_.end(), subsystem) == subsystems_.end())
+        subsystems_.push_back(subsystem);
+}
+
+void World::removeSubsystem(Subsystem* subsystem) { std::erase(subsystems_, subsystem); }
+
+// ---- the frame
+
+void World::forgetStart(Component& c) {
+    if (!c.startPending_) return;
+    c.startPending_ = false;
+    for (auto* list : {&startQueue_, &startBatch_})
+        for (Component*& p : *list)
+            if (p == &c) p = nullptr;
+}
+
+void World::runStarts() {
+    // Components enabled by a start step start in the same pass.
+    while (!startQueue_.empty()) {
+        startBatch_.clear();
+        startBatch_.swap(startQueue_);
+        for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+            Component* c = startBatch_[i];
+            if (!c || !c->startPending_) continue;
+            c->startPending_ = false;
+            if (!c->live_ || c->started_) continue;
+            c->started_ = true;
+            guarded(*this, *c, "start", [&] { c->onStart(); });
+            if (c->live_) addToSteps(*c);
+        }
+        startBatch_.clear();
+    }
+}
+
+template <class Fn>
+void World::runStepList(std::vector<Component*>& list, Fn&& call, const char* name) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        try {
+            call(c);
+        } catch (const std::exception& e) {
+            logCallbackError(*c, name, e.what());
+        } catch (...) {
+            logCallbackError(*c, name, "unknown error");
+        }
+    }
+}
+
+void World::step(double realSeconds) {
+    if (realSeconds < 0) realSeconds = 0;
+    inFrame_ = true;
+    Time& t = time_;
+    ++t.frameCount_;
+    t.unscaledFrameTime_ = static_cast<float>(realSeconds);
+    t.frameTime_ = std::min(static_cast<float>(realSeconds), t.maxFrameTime_) * t.scale_;
+    t.smoothedFrameTime_ = t.frameCount_ == 0 ? t.frameTime_ : t.smoothedFrameTime_ * 0.8f + t.frameTime_ * 0.2f;
+
+    for (Subsystem* s : subsystems_) s->frameBegin(*this);
+
+    t.fixedAccumulator_ += t.frameTime_;
+    const double fixed = t.fixedStep_;
+    while (t.scale_ > 0 && t.fixedAccumulator_ >= fixed - 1e-9) {
+        t.fixedAccumulator_ -= fixed;
+        t.inFixedStep_ = true;
+        ++t.fixedStepCount_;
+        runStepList(fixedList_, [](Component* c) { c->onFixedStep(); }, "fixed step");
+        for (Subsystem* s : subsystems_) s->physicsStep(*this, t.fixedStep_);
+        for (Subsystem* s : subsystems_) s->afterPhysicsStep(*this);
+        routines_.resumeFixedWaits();
+        t.fixedTime_ += fixed;
+        t.inFixedStep_ = false;
+    }
+
+    runStarts();
+    runStepList(frameList_, [](Component* c) { c->onFrame(); }, "frame step");
+    routines_.resumeFrameWaits();
+    delayedCalls_.runDue();
+    runStepList(lateList_, [](Component* c) { c->onLateFrame(); }, "late step");
+    for (Subsystem* s : subsystems_) s->render(*this);
+    routines_.resumeEndOfFrameWaits();
+    flushDestroys();
+    scenes_->processEndOfFrame();
+    for (Subsystem* s : subsystems_) s->frameEnd(*this);
+    compactLists();
+
+    t.gameTime_ += t.frameTime_;
+    t.unscaledTime_ += realSeconds;
+    inFrame_ = false;
+}
+
+}  // namespace shadeon

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+
+namespace shadeon::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { events().clear(); }
+    World world;
+};
+
+TEST_F(LifecycleTest, StepsRunInFrameOrder) {
+    SceneObject& o = world.createObject("A");
+    probe(o, "a");
+    EXPECT_EQ(events(), (Events{"a.create", "a.enable"}));
+    events().clear();
+    frames(world, 2);  // frame 0 has no fixed step at 60 fps; frame 1 has one
+    EXPECT_EQ(events(), (Events{"a.start", "a.frame", "a.late", "a.fixed", "a.frame", "a.late"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsGetNoCallbacksUntilActivated) {
+    SceneObject& o = world.createObject("A");
+    o.setActive(false);
+    probe(o, "a");
+    frames(world, 3);
+    EXPECT_TRUE(events().empty());
+    o.setActive(true);
+    EXPECT_EQ(events(), (Events{"a.create", "a.enable"}));
+    events().clear();
+    frames(world);
+    EXPECT_EQ(events(), (Events{"a.start", "a.frame", "a.late"}));
+    events().clear();
+    o.setActive(false);
+    frames(world, 2);
+    EXPECT_EQ(events(), (Events{"a.disable"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotStartedUntilEnabled) {
+    SceneObject& o = world.createObject("A");
+    o.setActive(false);
+    Probe& p = probe(o, "a");
+    p.setEnabled(false);
+    o.setActive(true);
+    frames(world);
+    EXPECT_EQ(events(), (Events{"a.create"}));
+    events().clear();
+    p.setEnabled(true);
+    frames(world);
+    EXPECT_EQ(events(), (Events{"a.enable", "a.start", "a.frame", "a.late"}));
+    events().clear();
+    p.setEnabled(false);
+    p.setEnabled(true);
+    frames(world);  // starts only once; re-enabled components go back on the step lists
+    EXPECT_EQ(events(), (Events{"a.disable", "a.enable", "a.fixed", "a.frame", "a.late"}));
+}
+
+TEST_F(LifecycleTest, ParentActivationSwitchesChildren) {
+    SceneObject& parent = world.createObject("P");
+    SceneObject& child = world.createObject("C", &parent.transform());
+    SceneObject& hidden = world.createObject("H", &parent.transform());
+    hidden.setActive(false);
+    parent.setActive(false);
+    probe(child, "c");
+    probe(hidden, "h");
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_TRUE(events().empty());
+
+    parent.setActive(true);
+    EXPECT_EQ(events(), (Events{"c.create", "c.enable"}));  // the child with its own flag off stays off
+    EXPECT_FALSE(hidden.activeInHierarchy());
+    events().clear();
+    parent.setActive(false);
+    EXPECT_EQ(events(), (Events{"c.disable"}));
+    EXPECT_TRUE(child.activeSelf());
+}
+
+TEST_F(LifecycleTest, CreationStepSeesWholeSubtreeActive) {
+    // A look-up from one object's creation step finds a sibling that comes later.
+    struct Finder : Behaviour {
+        bool found = false;
+        void onCreate() override { found = world().find("Later") != nullptr; }
+        static void describe(ClassBuilder<Finder>& c) { c.name("Finder"); }
+    };
+    SceneObject& root = world.createObject("Root");
+    root.setActive(false);
+    SceneObject& first = world.createObject("First", &root.transform());
+    world.createObject("Later", &root.transform());
+    Finder& f = first.addComponent<Finder>();
+    root.setActive(true);
+    EXPECT_TRUE(f.found);
+}
+
+TEST_F(LifecycleTest, ObjectsMadeDuringAFrameStartBeforeTheirFirstFrameStep) {
+    struct Spawner : Behaviour {
+        bool done = false;
+        void onFrame() override {
+            if (done) return;
+            done = true;
+            SceneObject& o = world().createObject("Spawned");
+            probe(o, "s");
+            events().push_back("spawned");
+        }
+        static void describe(ClassBuilder<Spawner>& c) { c.name("Spawner"); }
+    };
+    world.createObject("Spawner").addComponent<Spawner>();
+    frames(world);
+    EXPECT_EQ(events(), (Events{"s.create", "s.enable", "spawned"}));
+    events().clear();
+    frames(world);
+    EXPECT_EQ(events(), (Events{"s.start", "s.frame", "s.late"}));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {
+    struct Killer : Behaviour {
+        Ref<SceneObject> victim;
+        void onFrame() override {
+            if (victim) world().destroy(*victim);
+        }
+        static void describe(ClassBuilder<Killer>& c) { c.name("Killer"); }
+    };
+    SceneObject& victim = world.createObject("Victim");
+    SceneObject& child = world.createObject("Child", &victim.transform());
+    probe(victim, "v");
+    probe(child, "c");
+    frames(world);
+    events().clear();
+    Killer& k = world.createObject("Killer").addComponent<Killer>();
+    k.victim = &victim;
+    Ref<SceneObject> ref(&child);
+    frames(world);
+    // The victim still had its late step in the frame of the destroy call.
+    EXPECT_EQ(events(), (Events{"v.fixed", "c.fixed", "v.frame", "c.frame", "v.late", "c.late", "v.disable",
+                                "c.disable", "v.destroy", "c.destroy"}));
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(world.find("Victim"), nullptr);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyWaitsForGameTime) {
+    SceneObject& o = world.createObject("A");
+    Ref<SceneObject> ref(&o);
+    world.destroy(o, 0.5f);
+    frames(world, 29);
+    EXPECT_NE(ref.get(), nullptr);
+    frames(world, 2);
+    EXPECT_EQ(ref.get(), nullptr);
+}
+
+TEST_F(LifecycleTest, FailingStepIsLoggedAndTheFrameGoesOn) {
+    struct Broken : Behaviour {
+        void onFrame() override { throw std::runtime_error("boom"); }
+        static void describe(ClassBuilder<Broken>& c) { c.name("Broken"); }
+    };
+    world.createObject("Bad").addComponent<Broken>();
+    Probe& p = probe(world.createObject("Good"), "g");
+    Ref<SceneObject> none;
+    struct NullUser : Behaviour {
+        Ref<SceneObject> missing;
+        void onStart() override { missing->setActive(false); }
+        static void describe(ClassBuilder<NullUser>& c) { c.name("NullUser"); }
+    };
+    world.createObject("Null").addComponent<NullUser>();
+    events().clear();
+    frames(world);
+    EXPECT_EQ(events(), (Events{"g.start", "g.frame", "g.late"}));
+    EXPECT_TRUE(world.log().contains("Broken on 'Bad' failed in frame step: boom", LogLevel::Error));
+    EXPECT_TRUE(world.log().contains("NullUser on 'Null' failed in start", LogLevel::Error));
+    (void)p;
+}
+
+TEST_F(LifecycleTest, ComponentDestroyRunsItsEndSteps) {
+    SceneObject& o = world.createObject("A");
+    Probe& p = probe(o, "a");
+    Ref<Probe> ref(&p);
+    events().clear();
+    world.destroy(p);
+    frames(world);
+    EXPECT_EQ(events(), (Events{"a.start", "a.frame", "a.late", "a.disable", "a.destroy"}));
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_EQ(o.components().size(), 1u);  // the transform stays
+}
+
+TEST_F(LifecycleTest, GameTimeScaleZeroStopsFixedStepsButNotFrames) {
+    SceneObject& o = world.createObject("A");
+    probe(o, "a");
+    world.time().setScale(0);
+    events().clear();
+    frames(world, 10);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "a.fixed"), 0);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "a.frame"), 10);
+    EXPECT_EQ(world.time().frameTime(), 0.0f);
+    EXPECT_NEAR(world.time().unscaledTime(), 10.0 / 60.0, 1e-9);
+    world.time().setScale(1);
+    events().clear();
+    frames(world, 60);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "a.fixed"), 50);
+}
+
+}  // namespace
+}  // namespace shadeon::test

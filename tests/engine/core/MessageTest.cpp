@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+
+namespace shadeon::test {
+namespace {
+
+TEST(MessageTest, ReachesEveryComponentThatHandlesTheName) {
+    World world;
+    events().clear();
+    SceneObject& o = world.createObject("M");
+    Probe& a = probe(o, "a");
+    Probe& b = probe(o, "b");
+    o.addComponent<Quiet>();
+    o.sendMessage("Add", 3);
+    EXPECT_EQ(a.count, 3);
+    EXPECT_EQ(b.count, 3);
+    o.sendMessage("Say", std::string("hi"));
+    EXPECT_EQ(std::count(events().begin(), events().end(), "a.say hi"), 1);
+    o.sendMessage("NobodyHandlesThis");
+    EXPECT_EQ(world.log().count(LogLevel::Error), 0u);
+}
+
+TEST(MessageTest, WrongArgumentIsLoggedAndInactiveObjectsReceiveNothing) {
+    World world;
+    SceneObject& o = world.createObject("M");
+    Probe& a = probe(o, "a");
+    o.sendMessage("Add", std::string("three"));
+    EXPECT_TRUE(world.log().contains("failed in Add", LogLevel::Error));
+    o.setActive(false);
+    o.sendMessage("Add", 5);
+    EXPECT_EQ(a.count, 0);
+}
+
+TEST(MessageTest, BroadcastReachesActiveDescendants) {
+    World world;
+    SceneObject& root = world.createObject("Root");
+    SceneObject& child = world.createObject("Child", &root.transform());
+    SceneObject& off = world.createObject("Off", &root.transform());
+    Probe& r = probe(root, "r");
+    Probe& c = probe(child, "c");
+    Probe& f = probe(off, "f");
+    off.setActive(false);
+    root.broadcastMessage("Add", 2);
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(c.count, 2);
+    EXPECT_EQ(f.count, 0);
+}
+
+}  // namespace
+}  // namespace shadeon::test

@@ -1,0 +1,93 @@
+#pragma once
+// Recording doubles for the core tests: behaviours that log every callback they receive so a
+// test can assert the order.
+#include <string>
+#include <vector>
+
+#include "core/Behaviour.h"
+#include "core/ClassRegistry.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
+
+namespace shadeon::test {
+
+inline std::vector<std::string>& events() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+// The label the next Probe is made with (so its creation steps are logged under it).
+inline std::string& nextLabel() {
+    static std::string label = "p";
+    return label;
+}
+
+// The events without the editor resets, which the loader runs on every component it adds.
+inline std::vector<std::string> lifecycleEvents() {
+    std::vector<std::string> out;
+    for (const std::string& e : events())
+        if (e.size() < 6 || e.compare(e.size() - 6, 6, ".reset") != 0) out.push_back(e);
+    return out;
+}
+
+// Logs "label.step" for every lifecycle step.
+class Probe : public Behaviour {
+public:
+    std::string label = nextLabel();
+    int count = 0;
+    float speed = 1.0f;
+    Ref<SceneObject> target;
+    Ref<Probe> peer;
+    std::vector<int> numbers;
+
+    void onEditorReset() override { note("reset"); }
+    void onCreate() override { note("create"); }
+    void onEnable() override { note("enable"); }
+    void onStart() override { note("start"); }
+    void onFixedStep() override { note("fixed"); }
+    void onFrame() override { note("frame"); }
+    void onLateFrame() override { note("late"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+
+    void ping() { note("ping"); }
+    void add(int n) { count += n; }
+    void say(std::string s) { note("say " + s); }
+
+    void note(const std::string& step) { events().push_back(label + "." + step); }
+
+    static void describe(ClassBuilder<Probe>& c) {
+        c.name("Probe").base<Behaviour>();
+        c.field("label", &Probe::label).field("count", &Probe::count).field("speed", &Probe::speed);
+        c.field("target", &Probe::target).field("peer", &Probe::peer).field("numbers", &Probe::numbers);
+        c.handler("Ping", &Probe::ping).handler("Add", &Probe::add).handler("Say", &Probe::say);
+    }
+};
+
+// A behaviour without frame steps (stays off the step lists).
+class Quiet : public Behaviour {
+public:
+    int value = 0;
+    static void describe(ClassBuilder<Quiet>& c) { c.name("Quiet").base<Behaviour>().field("value", &Quiet::value); }
+};
+
+inline void registerTestClasses() {
+    registerClass<Probe>();
+    registerClass<Quiet>();
+}
+
+inline std::string testContentRoot() { return std::string(SHADEON_SOURCE_DIR) + "/tests/scenes"; }
+
+// Steps a world at 60 frames per second.
+inline void frames(World& w, int n = 1) {
+    for (int i = 0; i < n; ++i) w.step(1.0 / 60.0);
+}
+
+inline Probe& probe(SceneObject& o, const std::string& label) {
+    nextLabel() = label;
+    Probe& p = o.addComponent<Probe>();
+    nextLabel() = "p";
+    return p;
+}
+
+}  // namespace shadeon::test

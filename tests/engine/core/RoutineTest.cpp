@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+
+namespace shadeon::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// Sets a flag when the routine frame holding it is destroyed.
+struct Sentinel {
+    bool* destroyed;
+    ~Sentinel() { *destroyed = true; }
+};
+
+class Runner : public Behaviour {
+public:
+    void onFrame() override { events().push_back("frame"); }
+    void onLateFrame() override { events().push_back("late"); }
+    static void describe(ClassBuilder<Runner>& c) { c.name("Runner"); }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        events().clear();
+        object = &world.createObject("R");
+        runner = &object->addComponent<Runner>();
+    }
+    World world;
+    SceneObject* object = nullptr;
+    Runner* runner = nullptr;
+};
+
+Routine frameSteps(int n) {
+    for (int i = 0; i < n; ++i) {
+        events().push_back("step " + std::to_string(i));
+        co_await nextFrame();
+    }
+    events().push_back("end");
+}
+
+TEST_F(RoutineTest, FirstStepRunsAtOnceThenOneStepPerFrameAfterFrameSteps) {
+    runner->startRoutine(frameSteps(2));
+    EXPECT_EQ(events(), (Events{"step 0"}));
+    events().clear();
+    frames(world, 3);
+    EXPECT_EQ(events(), (Events{"frame", "step 1", "late", "frame", "end", "late", "frame", "late"}));
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, RoutineStartedDuringFrameWaitsUntilNextFrame) {
+    struct Starter : Behaviour {
+        bool started = false;
+        void onFrame() override {
+            if (!started) startRoutine(frameSteps(1));
+            started = true;
+        }
+        static void describe(ClassBuilder<Starter>& c) { c.name("Starter"); }
+    };
+    world.createObject("S").addComponent<Starter>();
+    frames(world);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "end"), 0);
+    frames(world);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "end"), 1);
+}
+
+Routine waitThen(double seconds, bool* done) {
+    co_await waitSeconds(seconds);
+    *done = true;
+}
+
+TEST_F(RoutineTest, ScaledWaitsStandStillAtScaleZero) {
+    bool done = false;
+    runner->startRoutine(waitThen(0.5, &done));
+    world.time().setScale(0);
+    frames(world, 120);
+    EXPECT_FALSE(done);
+    world.time().setScale(1);
+    frames(world, 29);
+    EXPECT_FALSE(done);
+    frames(world, 2);
+    EXPECT_TRUE(done);
+}
+
+Routine unscaledWait(bool* done) {
+    co_await waitUnscaledSeconds(0.25);
+    *done = true;
+}
+
+TEST_F(RoutineTest, UnscaledWaitIgnoresTheScale) {
+    bool done = false;
+    world.time().setScale(0);
+    runner->startRoutine(unscaledWait(&done));
+    frames(world, 16);
+    EXPECT_TRUE(done);
+}
+
+Routine guarded(bool* destroyed, bool* finished) {
+    Sentinel s{destroyed};
+    co_await waitSeconds(10);
+    *finished = true;
+}
+
+TEST_F(RoutineTest, RoutinesStopWhenTheirObjectIsDeactivatedOrDestroyed) {
+    bool destroyed = false, finished = false;
+    runner->startRoutine(guarded(&destroyed, &finished));
+    frames(world);
+    object->setActive(false);
+    EXPECT_TRUE(destroyed);  // the routine's locals ended with it
+    object->setActive(true);
+    frames(world, 700);
+    EXPECT_FALSE(finished);
+
+    destroyed = false;
+    runner->startRoutine(guarded(&destroyed, &finished));
+    world.destroy(*object);
+    frames(world);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, DisablingTheBehaviourKeepsItsRoutines) {
+    bool done = false;
+    runner->startRoutine(waitThen(0.1, &done));
+    runner->setEnabled(false);
+    frames(world, 10);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineTest, CannotStartOnInactiveObject) {
+    object->setActive(false);
+    RoutineId id = runner->startRoutine(frameSteps(3));
+    EXPECT_FALSE(id.valid());
+    EXPECT_TRUE(world.log().contains("inactive object 'R'", LogLevel::Error));
+}
+
+Routine selfDeactivating(SceneObject* o, bool* destroyed, bool* after) {
+    Sentinel s{destroyed};
+    co_await nextFrame();
+    o->setActive(false);  // stops this very routine: it must not run on
+    *after = true;
+    co_await nextFrame();
+    *after = false;
+}
+
+TEST_F(RoutineTest, RoutineThatDeactivatesItsObjectEndsAtItsNextWait) {
+    bool destroyed = false, after = false;
+    runner->startRoutine(selfDeactivating(object, &destroyed, &after));
+    frames(world, 3);
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(after);
+}
+
+Routine endOfFrameStep() {
+    co_await endOfFrame();
+    events().push_back("end of frame");
+}
+
+TEST_F(RoutineTest, EndOfFrameWaitResumesAfterLateSteps) {
+    frames(world);
+    events().clear();
+    struct Starter : Behaviour {
+        void onFrame() override {
+            startRoutine(endOfFrameStep());
+        }
+        static void describe(ClassBuilder<Starter>& c) { c.name("EofStarter"); }
+    };
+    SceneObject& s = world.createObject("S");
+    s.addComponent<Starter>();
+    frames(world, 2);
+    EXPECT_EQ(events(), (Events{"frame", "late", "end of frame", "frame", "late", "end of frame"}));
+}
+
+Routine fixedCounter(int* count) {
+    for (;;) {
+        co_await nextFixedStep();
+        ++*count;
+    }
+}
+
+TEST_F(RoutineTest, FixedStepWaitsFollowFixedSteps) {
+    int count = 0;
+    runner->startRoutine(fixedCounter(&count));
+    frames(world, 60);  // 50 fixed steps in one second at 60 fps
+    EXPECT_EQ(count, 50);
+}
+
+Routine inner(int* value) {
+    *value += 1;
+    co_await nextFrame();
+    *value += 10;
+}
+
+Routine outer(int* value) {
+    co_await inner(value);
+    *value += 100;
+    co_await inner(value);
+}
+
+TEST_F(RoutineTest, AwaitingARoutineRunsItToItsEnd) {
+    int value = 0;
+    runner->startRoutine(outer(&value));
+    EXPECT_EQ(value, 1);
+    frames(world);
+    EXPECT_EQ(value, 112);
+    frames(world);
+    EXPECT_EQ(value, 122);
+}
+
+Routine failing() {
+    co_await nextFrame();
+    throw std::runtime_error("bad step");
+}
+
+TEST_F(RoutineTest, FailingRoutineIsLoggedAndEnds) {
+    runner->startRoutine(failing());
+    frames(world, 2);
+    EXPECT_TRUE(world.log().contains("Routine of Runner on 'R' failed: bad step", LogLevel::Error));
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, StopRoutineStopsOnlyThatOne) {
+    bool a = false, b = false;
+    RoutineId first = runner->startRoutine(waitThen(0.1, &a));
+    runner->startRoutine(waitThen(0.1, &b));
+    runner->stopRoutine(first);
+    frames(world, 10);
+    EXPECT_FALSE(a);
+    EXPECT_TRUE(b);
+}
+
+}  // namespace
+}  // namespace shadeon::test

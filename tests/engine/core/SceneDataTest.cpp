@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "core/SceneDescription.h"
+#include "core/SceneManager.h"
+
+namespace shadeon::test {
+namespace {
+
+enum class Mood { Calm, Scared, Panic };
+
+struct Waypoint {
+    Vec3 point;
+    float wait = 0;
+    Ref<SceneObject> marker;
+    static void describe(RecordBuilder<Waypoint>& r) {
+        r.field("point", &Waypoint::point).field("wait", &Waypoint::wait).field("marker", &Waypoint::marker);
+    }
+};
+
+class Route : public Behaviour {
+public:
+    std::vector<Waypoint> points;
+    Curve ease;
+    Color tint;
+    Mood mood = Mood::Calm;
+    Quat turn;
+    bool loop = false;
+    Ref<Probe> probe;
+    static void describe(ClassBuilder<Route>& c) {
+        c.name("Route").base<Behaviour>();
+        c.field("points", &Route::points).field("ease", &Route::ease).field("tint", &Route::tint);
+        c.field("mood", &Route::mood).field("turn", &Route::turn).field("loop", &Route::loop).field("probe", &Route::probe);
+    }
+};
+
+}  // namespace
+}  // namespace shadeon::test
+
+SHADEON_ENUM(shadeon::test::Mood, "Calm", "Scared", "Panic");
+
+namespace shadeon::test {
+namespace {
+
+class SceneDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerTestClasses();
+        registerClass<Route>();
+        world.scenes().setContentRoot(testContentRoot());
+    }
+    // Prepares and activates scene text; returns the error message, or "" on success.
+    std::string load(const std::string& text) {
+        try {
+            auto d = prepareSceneText(text, "scenes/T.json", testContentRoot(), ClassRegistry::global(), world.layers(),
+                                      prefabs);
+            world.scenes().activate(*d);
+            return "";
+        } catch (const SceneDataError& e) {
+            return e.what();
+        }
+    }
+    World world;
+    PrefabFiles prefabs;
+};
+
+TEST_F(SceneDataTest, NestedRecordsListsCurvesEnumsAndColours) {
+    const std::string error = load(R"({"objects": [
+        {"name": "Mark"},
+        {"name": "Walker", "components": [
+          {"type": "Probe"},
+          {"type": "Route", "fields": {
+            "points": [{"point": [1, 2, 3], "wait": 0.5, "marker": "Mark"}, {"point": [4, 5, 6]}],
+            "ease": {"keys": [[0, 0], [1, 2]], "post": "loop"},
+            "tint": "#FF000080", "mood": "Panic", "turn": [0, 90, 0], "loop": true, "probe": "Walker"}}]}]})");
+    ASSERT_EQ(error, "");
+    Route* r = world.find("Walker")->getComponent<Route>();
+    ASSERT_EQ(r->points.size(), 2u);
+    EXPECT_EQ(r->points[0].point, (Vec3{1, 2, 3}));
+    EXPECT_EQ(r->points[0].marker.get(), world.find("Mark"));
+    EXPECT_EQ(r->points[1].wait, 0.0f);
+    EXPECT_NEAR(r->ease.evaluate(1.0f), 2.0f, 1e-5f);
+    EXPECT_NEAR(r->tint.a, 128.0f / 255.0f, 1e-5f);
+    EXPECT_EQ(r->mood, Mood::Panic);
+    EXPECT_EQ(r->turn, Quat::euler(0, 90, 0));
+    EXPECT_EQ(r->probe.get(), world.find("Walker")->getComponent<Probe>());
+
+    // The copy of a record list remaps the references inside the records.
+    SceneObject& walker = *world.find("Walker");
+    world.createObject("Mark", &walker.transform());
+    r->points[1].marker = &walker.transform().child(0)->object();
+    SceneObject& copy = world.instantiate(walker);
+    EXPECT_EQ(copy.getComponent<Route>()->points[1].marker.get(), &copy.transform().child(0)->object());
+    EXPECT_EQ(copy.getComponent<Route>()->points[0].marker.get(), world.find("Mark"));
+}
+
+struct BadCase {
+    const char* scene;
+    const char* message;
+};
+
+TEST_F(SceneDataTest, BadDataIsRefusedNamingFileObjectAndField) {
+    const BadCase cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speeed": 1}}]}]})",
+         "scenes/T.json: object \"A\": component Probe: field \"speeed\": unknown field of Probe"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 1.5}}]}]})",
+         "scenes/T.json: object \"A\": component Probe: field \"count\": expected a whole number, got 1.5"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+         "scenes/T.json: object \"A/B\": components[0]: unknown component type \"Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Route", "fields": {"points": [{}, {"wait": "x"}]}}]}]})",
+         "scenes/T.json: object \"A\": component Route: field \"points[1].wait\": expected a number, got \"x\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Route", "fields": {"points": [{"pause": 1}]}}]}]})",
+         "field \"points[0].pause\": unknown field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Route", "fields": {"mood": "Happy"}}]}]})",
+         "field \"mood\": expected one of Calm, Scared, Panic, got \"Happy\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "A/Missing"}}]}]})",
+         "scenes/T.json: object \"A\": component Probe: field \"target\": no object \"A/Missing\" in scenes/T.json"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Route", "fields": {"probe": "A"}}]}]})",
+         "field \"probe\": object 'A' has no Probe component"},
+        {R"({"objects": [{"name": "A", "colour": "red"}]})", "scenes/T.json: object \"A\": unknown key \"colour\""},
+        {R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", "object \"A\": \"layer\": unknown layer \"Nowhere\""},
+        {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "\"position\": expected [x, y, z], got [1,2]"},
+        {R"({"objects": [{"prefab": "Missing"}]})", "scenes/prefabs/Missing.json: no such prefab"},
+        {R"({"objects": [{"tag": "X"}]})", "scenes/T.json: object #0 needs a \"name\""},
+        {R"({"objects": {}})", "scenes/T.json: \"objects\" must be a list of objects"},
+        {R"({"objects": [}")", "scenes/T.json: not valid JSON"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const std::string error = load(c.scene);
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+    }
+    EXPECT_EQ(world.objectCount(), 0u);  // nothing of a refused scene is left behind
+}
+
+TEST_F(SceneDataTest, RefusedSceneLeavesTheCurrentSceneRunning) {
+    ASSERT_EQ(load(R"({"objects": [{"name": "Keep", "components": [{"type": "Probe"}]}]})"), "");
+    events().clear();
+    EXPECT_NE(load(R"({"objects": [{"name": "New", "components": [{"type": "Probe", "fields": {"peer": "Gone"}}]}]})"),
+              "");
+    EXPECT_NE(world.find("Keep"), nullptr);
+    EXPECT_EQ(world.find("New"), nullptr);
+    EXPECT_TRUE(lifecycleEvents().empty());  // neither scene saw a lifecycle step
+}
+
+}  // namespace
+}  // namespace shadeon::test
