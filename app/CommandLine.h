@@ -1,0 +1,20 @@
+#pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "RunOptions.h"
+
+namespace shadeon::app {
+
+// The result of reading the command line: what to run, or the exit status to end with.
+struct CommandLine {
+    enum class Command { None, Run } command = Command::None;
+    RunOptions run;
+    int exitStatus = 0;  // used when command is None (help printed: 0, bad arguments: 2)
+};
+
+// Parses `shadeon run [options]`. Bad arguments print one line naming the problem to `err`.
+CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace shadeon::app

@@ -1,0 +1,121 @@
+#include "Runner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+#include "GameClasses.h"
+#include "TraceWriter.h"
+#include "core/ClassRegistry.h"
+#include "core/SceneManager.h"
+#include "core/World.h"
+#include "input/InputConfig.h"
+#include "input/InputScript.h"
+#include "input/InputSystem.h"
+#include "input/ScriptedInputBackend.h"
+
+namespace shadeon::app {
+
+namespace fs = std::filesystem;
+
+std::string findContentDir(const std::string& given) {
+    if (!given.empty()) return given;
+    std::error_code ec;
+    if (fs::is_directory("scenes", ec)) return ".";
+    return SHADEON_SOURCE_DIR;
+}
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/shadeon";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/shadeon";
+    return "shadeon-data";
+}
+
+int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
+    const std::string content = findContentDir(o.contentDir);
+    World world;
+    game::registerGameClasses();
+
+    // Project configuration: layer names and the input configuration.
+    const std::string layersFile = content + "/config/layers.json";
+    std::error_code ec;
+    if (fs::exists(layersFile, ec)) {
+        try {
+            world.layers().loadFile(layersFile);
+        } catch (const std::exception& e) {
+            err << "shadeon: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    InputConfig inputConfig;
+    try {
+        inputConfig = InputConfig::load(content + "/config/input.json");
+    } catch (const std::exception& e) {
+        err << "shadeon: " << e.what() << "\n";
+        return 2;
+    }
+    std::unique_ptr<ScriptedInputBackend> backend;
+    if (!o.inputFile.empty()) {
+        try {
+            backend = std::make_unique<ScriptedInputBackend>(InputScript::load(o.inputFile));
+        } catch (const std::exception& e) {
+            err << "shadeon: " << e.what() << "\n";
+            return 2;
+        }
+    }
+    world.scenes().setContentRoot(content);
+    if (!world.scenes().sceneExists(o.scene)) {
+        err << "shadeon: --scene: no scene '" << o.scene << "' in " << content << "/scenes\n";
+        return 2;
+    }
+
+    std::ofstream traceFile;
+    std::ostream* traceOut = &out;
+    if (o.trace && *o.trace != "-") {
+        traceFile.open(*o.trace);
+        if (!traceFile) {
+            err << "shadeon: --trace: cannot write '" << *o.trace << "'\n";
+            return 2;
+        }
+        traceOut = &traceFile;
+    }
+
+    world.scenes().setStepLocked(true);  // the same arguments give the same trace
+    world.app().setPlatform(o.platform);
+    world.app().setDataDir(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
+    world.random().setSeed(o.seed);
+
+    InputSystem input(world, std::move(inputConfig));
+    input.input().setScreenSize(o.screenWidth, o.screenHeight);
+    if (backend) input.setScriptedBackend(backend.get());
+    input.setUiActionHandler([&world](const UiAction& a) {
+        world.log().error("input script line " + std::to_string(a.line) + ": UI action on '" + a.path +
+                          "': no UI element there");
+    });
+
+    TraceWriter trace(*traceOut, o.trace.has_value(), o.watch, err);
+    trace.attach(world);
+    trace.beginFrame(0, 0.0);
+    if (!world.scenes().loadSceneNow(o.scene)) {
+        trace.detach();
+        return 1;
+    }
+
+    const double dt = 1.0 / o.fps;
+    for (int frame = 0; frame < o.frames; ++frame) {
+        trace.beginFrame(frame, frame * dt);
+        world.step(dt);
+        trace.endFrame();
+        if (world.app().quitRequested()) {
+            trace.quit();
+            break;
+        }
+    }
+    trace.detach();
+    traceOut->flush();
+    return 0;
+}
+
+}  // namespace shadeon::app

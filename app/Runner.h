@@ -1,0 +1,20 @@
+#pragma once
+#include <iosfwd>
+
+#include "RunOptions.h"
+
+namespace shadeon::app {
+
+// Runs a scene headless for a number of frames of exactly 1/fps s each, replaying the input
+// script and writing the trace. Returns the process exit status: 0 after a run, 1 when the
+// start scene could not be loaded, 2 for bad arguments or input files.
+int runTrace(const RunOptions& options, std::ostream& out, std::ostream& err);
+
+// The folder with scenes/ and config/: the given one, else the working directory when it has
+// scenes/, else the source tree this program was built from.
+std::string findContentDir(const std::string& given);
+
+// The default device file-system root: $XDG_DATA_HOME/shadeon or ~/.local/share/shadeon.
+std::string defaultDataDir();
+
+}  // namespace shadeon::app

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Log.h"
+
+namespace shadeon {
+class SceneObject;
+class World;
+}  // namespace shadeon
+
+namespace shadeon::app {
+
+// Writes the run's trace: one JSON object per line (frame, time, event), or the same events as
+// readable lines. Log entries and scene switches are written as they happen; object activity,
+// text changes and watched objects at the end of each frame.
+class TraceWriter {
+public:
+    TraceWriter(std::ostream& out, bool json, std::vector<std::string> watch, std::ostream& err);
+    ~TraceWriter();
+
+    void attach(World& world);
+    void detach();
+    // The frame that is about to run and its unscaled start time. [Unit: s]
+    void beginFrame(int64_t frame, double time);
+    void endFrame();
+    void quit();
+
+private:
+    void write(const std::string& event, const std::string& jsonFields, const std::string& readable);
+    void logEntry(const LogEntry& entry);
+    SceneObject* resolveWatch(const std::string& target);
+
+    std::ostream& out_;
+    std::ostream& err_;
+    bool json_;
+    std::vector<std::string> watch_;
+    std::vector<bool> watchWarned_;
+    World* world_ = nullptr;
+    int sink_ = 0;
+    int listener_ = 0;
+    int64_t frame_ = 0;
+    double time_ = 0;
+    std::unordered_map<uint64_t, std::string> lastTexts_;  // by component slot and generation
+};
+
+}  // namespace shadeon::app

@@ -1,0 +1,13 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Runner.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    shadeon::app::CommandLine cmd = shadeon::app::parseCommandLine(args, std::cout, std::cerr);
+    if (cmd.command == shadeon::app::CommandLine::Command::None) return cmd.exitStatus;
+    return shadeon::app::runTrace(cmd.run, std::cout, std::cerr);
+}

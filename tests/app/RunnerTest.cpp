@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CommandLine.h"
+#include "Runner.h"
+
+namespace shadeon::app {
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+Result run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    CommandLine cmd = parseCommandLine(args, out, err);
+    if (cmd.command == CommandLine::Command::None) return {cmd.exitStatus, out.str(), err.str()};
+    cmd.run.contentDir = std::string(SHADEON_SOURCE_DIR) + "/tests/app/data";
+    int status = runTrace(cmd.run, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string writeTemp(const std::string& name, const std::string& text) {
+    const auto path = std::filesystem::temp_directory_path() / ("shadeon_runner_" + name);
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+TEST(RunnerTest, SameArgumentsGiveTheSameTrace) {
+    const std::string input = writeTemp("same.input", "0 key w down\n0.5s key w up\n");
+    const std::vector<std::string> args{"run", "--scene", "Blink", "--frames", "120", "--trace", "-",
+                                        "--watch",  "Lamp",  "--input",  input,   "--seed",  "7"};
+    Result a = run(args);
+    Result b = run(args);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out.find(R"({"frame":0,"time":0,"event":"scene","name":"Blink"})"), std::string::npos) << a.out;
+    EXPECT_NE(a.out.find(R"("event":"object","object":"Lamp","active":true,"position":[1,2,3],"euler":[0,90,0]})"),
+              std::string::npos);
+}
+
+TEST(RunnerTest, BadArgumentsAndInputFilesExitWithStatusTwo) {
+    const std::string bad = writeTemp("bad.input", "# comment\n0 key w down\n5 jmp\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"run", "--fps", "0"}, "--fps"},
+        {{"run", "--frames", "10", "--seconds", "2"}, "excludes"},
+        {{"run", "--platform", "nokia"}, "--platform"},
+        {{"run", "--screen", "12x"}, "--screen: expected WIDTHxHEIGHT"},
+        {{"run", "--input", "/nonexistent/file.input"}, "--input"},
+        {{"run", "--scene", "Nowhere"}, "no scene 'Nowhere'"},
+        {{"run", "--input", bad}, "bad.input:3: unknown action 'jmp'"},
+        {{"fly"}, "fly"},
+    };
+    for (const Case& c : cases) {
+        Result r = run(c.args);
+        EXPECT_EQ(r.status, 2) << c.message;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    }
+}
+
+TEST(RunnerTest, ReadableTraceWithoutTraceOption) {
+    Result r = run({"run", "--scene", "Blink", "--frames", "2"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("scene Blink"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace shadeon::app
