@@ -1,0 +1,16 @@
+#pragma once
+// Everything a behaviour script needs from the engine core.
+#include "core/Application.h"
+#include "core/Behaviour.h"
+#include "core/ClassRegistry.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/TextFormat.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "core/World.h"
