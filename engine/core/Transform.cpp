@@ -14,6 +14,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 p) {
     localPosition_ = parent_ ? parent_->worldToLocal().multiplyPoint3x4(p) : p;
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -24,6 +25,7 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat q) {
     localRotation_ = parent_ ? (parent_->rotation().inverse() * q).normalized() : q.normalized();
+    touch();
 }
 
 void Transform::setPositionAndRotation(Vec3 p, Quat q) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,14 +23,14 @@ public:
 
     // ---- local pose (relative to the parent)
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+    void setLocalRotation(Quat q) { localRotation_ = q.normalized(); touch(); }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
     // [Unit: degrees] each angle in [0, 360).
     Vec3 localEuler() const { return localRotation_.toEuler(); }
-    void setLocalEuler(Vec3 e) { localRotation_ = Quat::euler(e); }
+    void setLocalEuler(Vec3 e) { localRotation_ = Quat::euler(e); touch(); }
 
     // ---- world pose
     Vec3 position() const;
@@ -82,9 +83,15 @@ public:
     int siblingIndex() const;
     void setSiblingIndex(int index);
 
+    // Grows whenever any transform's pose or parent changes, so engine modules that mirror
+    // poses (physics) can tell cheaply whether anything moved since they last looked.
+    static uint64_t poseEpoch() { return poseEpoch_; }
+
 private:
     friend class World;
     friend class SceneObject;
+    static void touch() { ++poseEpoch_; }
+    static inline uint64_t poseEpoch_ = 0;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};

@@ -249,6 +249,7 @@ void World::reparent(Transform& child, Transform* parent, bool keepWorldPose) {
     if (child.parent_) std::erase(child.parent_->children_, &child);
     else removeRoot(o);
     child.parent_ = parent;
+    Transform::touch();
     if (parent) {
         parent->children_.push_back(&child);
     } else if (wasInWorld) {
@@ -262,7 +263,7 @@ void World::reparent(Transform& child, Transform* parent, bool keepWorldPose) {
         child.setRotation(worldRotation);
         const Vec3 ps = parent ? parent->lossyScale() : Vec3::one();
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
-        child.localScale_ = Vec3{div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+        child.setLocalScale(Vec3{div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
     refreshHierarchy(o);
 }
@@ -280,6 +281,7 @@ SceneObject& World::cloneTree(const SceneObject& original, CloneMap& map,
     t.localPosition_ = src.localPosition_;
     t.localRotation_ = src.localRotation_;
     t.localScale_ = src.localScale_;
+    Transform::touch();
     map.add(&original, &copy);
     map.add(&src, &t);
     for (const auto& c : original.components_) {
