@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "GameClasses.h"
+#include "TargetLookup.h"
 #include "TraceWriter.h"
 #include "core/ClassRegistry.h"
 #include "core/SceneManager.h"
@@ -15,10 +16,27 @@
 #include "input/InputScript.h"
 #include "input/InputSystem.h"
 #include "input/ScriptedInputBackend.h"
+#include "ui/UiActions.h"
 
 namespace shadeon::app {
 
 namespace fs = std::filesystem;
+
+// Acts on a UI element as a player would; a gesture on an inactive or disabled element does
+// nothing. A target that names no object is an error in the log.
+void performUiAction(World& world, const UiAction& a) {
+    std::string problem;
+    SceneObject* o = findTarget(world, a.path, &problem);
+    if (!o) {
+        world.log().error("input line " + std::to_string(a.line) + ": " + a.path + ": " + problem);
+        return;
+    }
+    switch (a.kind) {
+        case UiAction::Kind::Click: clickObject(*o); break;
+        case UiAction::Kind::Slider: slideObject(*o, a.value); break;
+        case UiAction::Kind::Type: typeObject(*o, a.text); break;
+    }
+}
 
 std::string findContentDir(const std::string& given) {
     if (!given.empty()) return given;
@@ -90,10 +108,7 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
     InputSystem input(world, std::move(inputConfig));
     input.input().setScreenSize(o.screenWidth, o.screenHeight);
     if (backend) input.setScriptedBackend(backend.get());
-    input.setUiActionHandler([&world](const UiAction& a) {
-        world.log().error("input script line " + std::to_string(a.line) + ": UI action on '" + a.path +
-                          "': no UI element there");
-    });
+    input.setUiActionHandler([&world](const UiAction& a) { performUiAction(world, a); });
 
     TraceWriter trace(*traceOut, o.trace.has_value(), o.watch, err);
     trace.attach(world);

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "TargetLookup.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
 #include "core/World.h"
@@ -36,11 +37,6 @@ std::string readableVec(Vec3 v) {
     return fmt::format("({:.4f}, {:.4f}, {:.4f})", rounded(v.x, 1e4), rounded(v.y, 1e4), rounded(v.z, 1e4));
 }
 
-void collect(SceneObject& o, std::vector<SceneObject*>& out) {
-    out.push_back(&o);
-    for (Transform* c : o.transform().children()) collect(c->object(), out);
-}
-
 }  // namespace
 
 TraceWriter::TraceWriter(std::ostream& out, bool json, std::vector<std::string> watch, std::ostream& err)
@@ -51,6 +47,7 @@ TraceWriter::~TraceWriter() { detach(); }
 void TraceWriter::attach(World& world) {
     world_ = &world;
     world.setTrackChanges(true);
+    world.addSubsystem(this);
     sink_ = world.log().addSink([this](const LogEntry& e) { logEntry(e); });
     listener_ = world.scenes().addLoadedListener([this](const std::string& name) {
         write("scene", "\"name\":" + jsonString(name), "scene " + name);
@@ -61,6 +58,7 @@ void TraceWriter::detach() {
     if (!world_) return;
     world_->log().removeSink(sink_);
     world_->scenes().removeLoadedListener(listener_);
+    world_->removeSubsystem(this);
     world_ = nullptr;
 }
 
@@ -88,40 +86,17 @@ void TraceWriter::logEntry(const LogEntry& e) {
 
 void TraceWriter::quit() { write("quit", "", "quit"); }
 
-SceneObject* TraceWriter::resolveWatch(const std::string& target) {
-    std::vector<SceneObject*> all;
-    for (const auto* roots : {&world_->sceneRoots(), &world_->persistentRoots()})
-        for (SceneObject* r : *roots) collect(*r, all);
-    if (target.rfind("tag:", 0) == 0) {
-        const std::string tag = target.substr(4);
-        for (SceneObject* o : all)
-            if (o->tag() == tag) return o;
-        return nullptr;
+SceneObject* TraceWriter::resolveWatch(std::size_t index) {
+    std::string problem;
+    SceneObject* o = findTarget(*world_, watch_[index], &problem);
+    if (!o && problem.find("give a path") != std::string::npos && !watchWarned_[index]) {
+        watchWarned_[index] = true;
+        err_ << "shadeon: --watch " << watch_[index] << ": " << problem << "\n";
     }
-    if (target.find('/') != std::string::npos) {
-        for (SceneObject* o : all)
-            if (o->path() == target) return o;
-        return nullptr;
-    }
-    SceneObject* found = nullptr;
-    int count = 0;
-    for (SceneObject* o : all)
-        if (o->name() == target) {
-            found = o;
-            ++count;
-        }
-    if (count > 1) {
-        const std::size_t i = static_cast<std::size_t>(&target - watch_.data());
-        if (i < watchWarned_.size() && !watchWarned_[i]) {
-            watchWarned_[i] = true;
-            err_ << "shadeon: --watch " << target << ": " << count << " objects have that name; give its path\n";
-        }
-        return nullptr;
-    }
-    return found;
+    return o;
 }
 
-void TraceWriter::endFrame() {
+void TraceWriter::render(World&) {
     if (!world_) return;
     for (const World::ActiveChange& c : world_->takeActiveChanges()) {
         SceneObject* o = c.object.get();
@@ -140,8 +115,12 @@ void TraceWriter::endFrame() {
         const std::string path = c->object().path();
         write("text", "\"object\":" + jsonString(path) + ",\"text\":" + jsonString(text), "text " + path + " " + jsonString(text));
     }
-    for (const std::string& target : watch_) {
-        SceneObject* o = resolveWatch(target);
+}
+
+void TraceWriter::endFrame() {
+    if (!world_) return;
+    for (std::size_t i = 0; i < watch_.size(); ++i) {
+        SceneObject* o = resolveWatch(i);
         if (!o) continue;
         const Vec3 p = o->transform().position();
         const Vec3 e = o->transform().euler();

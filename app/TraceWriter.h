@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Log.h"
+#include "core/Subsystem.h"
 
 namespace shadeon {
 class SceneObject;
@@ -15,12 +16,13 @@ class World;
 namespace shadeon::app {
 
 // Writes the run's trace: one JSON object per line (frame, time, event), or the same events as
-// readable lines. Log entries and scene switches are written as they happen; object activity,
-// text changes and watched objects at the end of each frame.
-class TraceWriter {
+// readable lines. Log entries and scene switches are written as they happen; object activity and
+// text changes as the frame is drawn (what a player sees in that frame); watched objects at the
+// end of each frame.
+class TraceWriter final : public Subsystem {
 public:
     TraceWriter(std::ostream& out, bool json, std::vector<std::string> watch, std::ostream& err);
-    ~TraceWriter();
+    ~TraceWriter() override;
 
     void attach(World& world);
     void detach();
@@ -28,11 +30,12 @@ public:
     void beginFrame(int64_t frame, double time);
     void endFrame();
     void quit();
+    void render(World& world) override;
 
 private:
     void write(const std::string& event, const std::string& jsonFields, const std::string& readable);
     void logEntry(const LogEntry& entry);
-    SceneObject* resolveWatch(const std::string& target);
+    SceneObject* resolveWatch(std::size_t index);
 
     std::ostream& out_;
     std::ostream& err_;

@@ -1,9 +1,34 @@
 #include "GameClasses.h"
 
+#include "core/ClassRegistry.h"
+#include "flow/GameClock.h"
+#include "flow/LoadingScreen.h"
+#include "flow/SplashTimer.h"
+#include "flow/Video.h"
+#include "flow/endzhong.h"
+#include "flow/mainmenu.h"
+#include "ui/UiActions.h"
+
 namespace shadeon::game {
 
 void registerGameClasses() {
-    // The game's scripts are listed here as they are written.
+    registerUiClasses();
+    // Scene flow and menus.
+    registerClass<mainmenu>();
+    registerClass<LOGO>();
+    registerClass<LOGOTWO>();
+    registerClass<Pause>();
+    registerClass<Sstart>();
+    registerClass<endzhong>();
+    registerClass<Video>();
+    // Loading screens.
+    registerClass<Loading0>();
+    registerClass<Loading>();
+    registerClass<Loading2>();
+    registerClass<Loading3>();
+    registerClass<Loading4>();
+    registerClass<Loading5>();
+    registerClass<Loadingmenu>();
 }
 
 }  // namespace shadeon::game

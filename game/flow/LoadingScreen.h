@@ -1,0 +1,93 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/Core.h"
+#include "flow/LoadNameHolder.h"
+#include "ui/UiSlider.h"
+#include "ui/UiText.h"
+
+// The count a progress value lets the screen climb to: the progress in percent, truncated.
+inline int loadingTarget(float progress) { return static_cast<int>(progress * 100); }
+
+// A loading screen: loads its holder's scene in the background with the switch held back,
+// counts 1..100 on the slider and text one step per frame (never past the real progress), then
+// lets the loaded scene replace the screen.
+template <class Holder>
+class LoadingScreen : public shadeon::Behaviour {
+public:
+    shadeon::Ref<shadeon::UiSlider> m_Slider;
+    shadeon::Ref<shadeon::UiText> m_Text;
+
+    void onStart() override { startRoutine(loadScene()); }
+
+    void SetLoadingPercentage(int DisplayProgress) {
+        m_Slider->setValue(DisplayProgress * 0.01f);
+        m_Text->setText(std::to_string(DisplayProgress) + "%");
+    }
+
+    shadeon::Routine loadScene() {
+        int displayProgress = 0;
+        int toProgress = 0;
+        std::shared_ptr<shadeon::SceneLoad> op = world().scenes().loadSceneInBackground(Holder::GetInstance()->loadName);
+        op->setAllowActivation(false);
+        for (;;) {
+            const float progress = op->progress();
+            if (progress >= 0.9f) break;
+            // A scene that cannot be loaded never reaches 0.9: stay on the screen rather than
+            // spin forever (the load's error is in the log).
+            if (op->failed()) co_return;
+            toProgress = loadingTarget(progress);
+            while (displayProgress < toProgress) {
+                ++displayProgress;
+                SetLoadingPercentage(displayProgress);
+                co_await shadeon::endOfFrame();
+            }
+            std::this_thread::yield();  // the load advances on its own thread
+        }
+        toProgress = 100;
+        while (displayProgress < toProgress) {
+            ++displayProgress;
+            SetLoadingPercentage(displayProgress);
+            co_await shadeon::endOfFrame();
+        }
+        op->setAllowActivation(true);
+    }
+
+protected:
+    template <class T>
+    static void describeLoader(shadeon::ClassBuilder<T>& c, const char* name) {
+        c.name(name).template base<shadeon::Behaviour>();
+        c.field("m_Slider", &LoadingScreen::m_Slider).field("m_Text", &LoadingScreen::m_Text);
+    }
+};
+
+class Loading0 : public LoadingScreen<Globa0> {
+public:
+    static void describe(shadeon::ClassBuilder<Loading0>& c) { describeLoader(c, "Loading0"); }
+};
+class Loading : public LoadingScreen<Global> {
+public:
+    static void describe(shadeon::ClassBuilder<Loading>& c) { describeLoader(c, "Loading"); }
+};
+class Loading2 : public LoadingScreen<Global2> {
+public:
+    static void describe(shadeon::ClassBuilder<Loading2>& c) { describeLoader(c, "Loading2"); }
+};
+class Loading3 : public LoadingScreen<Global3> {
+public:
+    static void describe(shadeon::ClassBuilder<Loading3>& c) { describeLoader(c, "Loading3"); }
+};
+class Loading4 : public LoadingScreen<Global4> {
+public:
+    static void describe(shadeon::ClassBuilder<Loading4>& c) { describeLoader(c, "Loading4"); }
+};
+class Loading5 : public LoadingScreen<Global5> {
+public:
+    static void describe(shadeon::ClassBuilder<Loading5>& c) { describeLoader(c, "Loading5"); }
+};
+class Loadingmenu : public LoadingScreen<Globalmenu> {
+public:
+    static void describe(shadeon::ClassBuilder<Loadingmenu>& c) { describeLoader(c, "Loadingmenu"); }
+};

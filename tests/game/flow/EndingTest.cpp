@@ -1,0 +1,51 @@
+#include "FlowFixture.h"
+#include "flow/endzhong.h"
+#include "ui/UiRawImage.h"
+
+namespace flowtest {
+namespace {
+
+using namespace shadeon;
+
+TEST_F(FlowTest, EndingSequenceOverItsTwentyEightSeconds) {
+    ASSERT_TRUE(world.scenes().loadSceneNow("ENDING"));
+    SceneObject* sheng = world.find("Canvas/Sheng");
+    SceneObject* end = world.find("Canvas/End");
+    SceneObject* ca = world.find("Cameras/CA");
+    ASSERT_TRUE(sheng == nullptr && end == nullptr && ca);  // both texts start inactive
+    Ref<SceneObject> shengRef(world.findComponent<endzhong>()->sheng);
+    Ref<SceneObject> endRef(world.findComponent<endzhong>()->end);
+    int shengOnAt = -1, endOnAt = -1;
+    for (int frame = 1; frame <= 300; ++frame) {  // 30 s at 10 frames per second
+        if (frame == 50) ca->setActive(true);       // undone in the next frame
+        world.step(0.1);
+        if (frame == 50) {
+            EXPECT_FALSE(ca->activeSelf());
+        }
+        if (shengOnAt < 0 && shengRef->activeSelf()) shengOnAt = frame;
+        if (endOnAt < 0 && endRef->activeSelf()) endOnAt = frame;
+    }
+    EXPECT_FALSE(ca->activeSelf());
+    EXPECT_NEAR(shengOnAt, 231, 1);  // 23 s
+    EXPECT_NEAR(endOnAt, 281, 1);    // 28 s
+    EXPECT_TRUE(endRef->activeSelf());
+}
+
+TEST_F(FlowTest, EndingStandsStillWhilePausedAndVideoKeepsTheDesignerPicture) {
+    ASSERT_TRUE(world.scenes().loadSceneNow("ENDING"));
+    UiRawImage* image = world.findComponent<UiRawImage>();
+    ASSERT_TRUE(image && image->picture());
+    EXPECT_EQ(image->picture()->name, "ending-still");
+    frames(1);  // the player prepares in its first frame
+    EXPECT_EQ(image->picture()->name, "ending-still");
+    frames(1);
+    EXPECT_EQ(image->picture()->name, "ending#0");
+    world.time().setScale(0);
+    const float left = world.findComponent<endzhong>()->secondsLeft();
+    frames(30);
+    EXPECT_FLOAT_EQ(world.findComponent<endzhong>()->secondsLeft(), left);
+    EXPECT_NE(image->picture()->name, "ending#0");  // video plays on unscaled time
+}
+
+}  // namespace
+}  // namespace flowtest

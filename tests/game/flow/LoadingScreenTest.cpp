@@ -1,0 +1,101 @@
+#include <filesystem>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "FlowFixture.h"
+#include "core/Subsystem.h"
+#include "flow/LoadingScreen.h"
+#include "ui/UiSlider.h"
+#include "ui/UiText.h"
+
+namespace flowtest {
+namespace {
+
+using namespace shadeon;
+
+// Records what the loading screen shows as each frame is drawn.
+struct Screen : Subsystem {
+    std::vector<std::string> texts;
+    std::vector<float> sliders;
+    void render(World& w) override {
+        SceneObject* percent = w.find("Canvas/Percent");
+        SceneObject* slider = w.find("Canvas/Slider");
+        if (!percent || !slider) return;
+        texts.push_back(percent->getComponent<UiText>()->text());
+        sliders.push_back(slider->getComponent<UiSlider>()->value());
+    }
+};
+
+TEST(LoadingTargetTest, TruncatesThePercentage) {
+    EXPECT_EQ(loadingTarget(0.899f), 89);
+    EXPECT_EQ(loadingTarget(0.0f), 0);
+    EXPECT_EQ(loadingTarget(0.5f), 50);
+}
+
+TEST_F(FlowTest, CountsOneStepPerFrameAndSwitchesAfterTheHundredth) {
+    Screen screen;
+    world.addSubsystem(&screen);
+    ASSERT_TRUE(world.scenes().loadSceneNow("LoadingScene0"));
+    int frame = 0;
+    while (scene() == "LoadingScene0" && frame < 500) frames(1), ++frame;
+    world.removeSubsystem(&screen);
+    EXPECT_EQ(scene(), "LowGame_0");
+    // The preparation is ready at the first read, so the count climbs 1..100 at one per frame
+    // and the switch comes at the end of the hundredth frame.
+    EXPECT_EQ(frame, 100);
+    ASSERT_EQ(screen.texts.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(screen.texts[static_cast<std::size_t>(i)], std::to_string(i + 1) + "%");
+    EXPECT_FLOAT_EQ(screen.sliders.back(), 1.0f);  // the frame before the switch
+    EXPECT_EQ(screen.texts.back(), "100%");
+}
+
+// A target scene big enough that its background preparation is seen at several progress values.
+class SlowLoadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetStaticState();
+        game::registerGameClasses();
+        dir = std::filesystem::temp_directory_path() / "shadeon_slow_load";
+        std::filesystem::create_directories(dir / "scenes");
+        std::filesystem::copy_file(std::string(SHADEON_SOURCE_DIR) + "/scenes/LoadingScene0.json",
+                                   dir / "scenes/LoadingScene0.json",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream big(dir / "scenes/LowGame_0.json");
+        big << "{\"objects\": [";
+        for (int i = 0; i < 20000; ++i)
+            big << (i ? "," : "") << "{\"name\": \"O" << i << "\", \"position\": [" << i << ", 0, 0]}";
+        big << "]}";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+};
+
+TEST_F(SlowLoadTest, CountNeverJumpsNorPassesTheRealProgress) {
+    World world;
+    world.scenes().setContentRoot(dir.string());
+    Screen screen;
+    world.addSubsystem(&screen);
+    ASSERT_TRUE(world.scenes().loadSceneNow("LoadingScene0"));
+    // Frames are as long as the loader makes them (it reads the progress again at once while
+    // the count has caught up), so bound the wait by frames, with a short sleep per frame.
+    int frame = 0;
+    while (world.scenes().activeSceneName() == "LoadingScene0" && frame < 3000) {
+        world.step(1.0 / 60);
+        ++frame;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    world.removeSubsystem(&screen);
+    EXPECT_EQ(world.scenes().activeSceneName(), "LowGame_0");
+    EXPECT_GE(frame, 100);
+    int last = 0;
+    for (const std::string& t : screen.texts) {
+        const int shown = t.empty() ? 0 : std::stoi(t);
+        EXPECT_TRUE(shown == last || shown == last + 1) << last << " -> " << shown;
+        last = shown;
+    }
+    EXPECT_EQ(last, 100);
+}
+
+}  // namespace
+}  // namespace flowtest
