@@ -8,6 +8,9 @@
 #include "flow/endzhong.h"
 #include "flow/mainmenu.h"
 #include "ui/UiActions.h"
+#ifdef SHADEON_HAS_PLAYER
+#include "player/PlayerClasses.h"
+#endif
 
 namespace shadeon::game {
 
@@ -29,6 +32,9 @@ void registerGameClasses() {
     registerClass<Loading4>();
     registerClass<Loading5>();
     registerClass<Loadingmenu>();
+#ifdef SHADEON_HAS_PLAYER
+    registerPlayerClasses();
+#endif
 }
 
 }  // namespace shadeon::game

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "core/Core.h"
+
+// The abstract camera interface the self-contained agent talks to. No camera of the game
+// derives from it yet; its operations do nothing here.
+class M_GenericCamera : public shadeon::Behaviour {
+public:
+    virtual shadeon::Transform* CamToChild() const { return camToChild_; }
+    virtual void CamToChild(shadeon::Transform* t) { camToChild_ = t; }
+    virtual void FireWeapon() {}
+    virtual void InputVectorMove(shadeon::Vec3) {}
+    virtual void InputVectorRot(shadeon::Vec3) {}
+    virtual void MovementVector(shadeon::Vec3) {}
+    virtual void MovementSpeed(float) {}
+    virtual void Impact(shadeon::Vec3) {}
+    virtual void StringEvent(std::string) {}
+    virtual void DisableCamera() {}
+    virtual void EnableCamera(shadeon::Transform*) {}
+
+    static void describe(shadeon::ClassBuilder<M_GenericCamera>& c) { c.name("M_GenericCamera").base<shadeon::Behaviour>(); }
+
+protected:
+    M_GenericCamera() = default;
+
+private:
+    shadeon::Transform* camToChild_ = nullptr;
+};

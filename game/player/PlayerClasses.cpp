@@ -1,0 +1,32 @@
+#include "player/PlayerClasses.h"
+
+#include "core/ClassRegistry.h"
+#include "player/FPS_Events.h"
+#include "player/FPS_Markers.h"
+#include "player/M_GenericAgent.h"
+#include "player/M_GenericCamera.h"
+#include "weapons/M_GenericGun.h"
+
+void registerPlayerClasses() {
+    using shadeon::registerClass;
+    // The kit's hub and family tree.
+    registerClass<FPS_Root>();
+    registerClass<FPS_Events>();
+    registerClass<FPS_Weapons>();
+    registerClass<FPS_Callback>();
+    registerClass<FPS_Reflection>();
+    registerClass<FPS_Player>();
+    registerClass<FPS_Auxiliary>();
+    registerClass<FPS_PopOut>();
+    registerClass<FPS_PlayerControlled>();
+    registerClass<FPS_Agent>();
+    registerClass<FPS_CameraHandler>();
+    registerClass<FPS_Camera>();
+    registerClass<FPS_Gun>();
+    registerClass<FPS_Interfaces>();
+    registerClass<FPS_Button>();
+    registerClass<FPS_GUI>();
+    registerClass<M_GenericAgent>();
+    registerClass<M_GenericCamera>();
+    registerClass<M_GenericGun>();
+}

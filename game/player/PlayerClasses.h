@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the player-character scripts with the class registry.
+void registerPlayerClasses();
