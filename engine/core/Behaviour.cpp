@@ -10,8 +10,11 @@ namespace shadeon {
 RoutineId Behaviour::startRoutine(Routine routine) {
     RoutineScheduler& s = world().routines();
     std::erase_if(routines_, [&](RoutineId id) { return !s.isRunning(id); });
-    RoutineId id = s.start(*this, std::move(routine));
-    if (s.isRunning(id)) routines_.push_back(id);
+    const RoutineId id = s.add(*this, std::move(routine));
+    if (!id.valid()) return id;
+    // Noted before the first step, which may deactivate or destroy this behaviour's object.
+    routines_.push_back(id);
+    s.runFirstStep(id);
     return id;
 }
 

@@ -25,7 +25,8 @@ public:
     void stopAllRoutines();
     bool isRoutineRunning(RoutineId id) const;
 
-    // Calls the named handler (declared in describe()) after `delay` seconds of game time.
+    // Calls the named handler (declared in describe()) after `delay` seconds of game time. The
+    // object must be active.
     void callLater(std::string_view handler, float delay);
     // Then every `interval` seconds. [Limit: interval > 0]
     void callRepeating(std::string_view handler, float delay, float interval);

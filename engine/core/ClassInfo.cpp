@@ -1,5 +1,7 @@
 #include "core/ClassInfo.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -97,6 +99,7 @@ void readRecordFields(void* record, const FieldList& fields, const DataNode& nod
             e.prependField(name);
             throw e;
         }
+        const ReadContext::Within member(ctx, name);
         try {
             f->codec->read(f->address(record), value, ctx);
         } catch (DataError& e) {
@@ -115,7 +118,7 @@ void assignObjectRef(Ref<SceneObject>& ref, SceneObject& target) { ref.reset(&ta
 
 Component& requireComponent(SceneObject& target, const ClassInfo& cls) {
     if (Component* c = target.getComponent(cls)) return *c;
-    throw DataError("object '" + target.path() + "' has no " + cls.name + " component");
+    throw DataError("object \"" + target.path() + "\" has no " + cls.name + " component");
 }
 
 // ---- plain values
@@ -128,11 +131,14 @@ void Codec<bool>::read(bool& v, const DataNode& n, ReadContext&) {
 template <class T>
 void Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>::read(T& v, const DataNode& n,
                                                                                         ReadContext&) {
-    if (!n.isInteger()) throwExpected("a whole number", n);
-    const int64_t x = n.asInteger();
-    if (x < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-        (x > 0 && static_cast<uint64_t>(x) > static_cast<uint64_t>(std::numeric_limits<T>::max())))
-        throw DataError("number " + std::to_string(x) + " out of range");
+    if (!n.isNumber() || std::trunc(n.asNumber()) != n.asNumber()) throwExpected("a whole number", n);
+    // Data numbers are read as 64-bit signed values: that bounds unsigned 64-bit fields too.
+    constexpr int64_t lo = static_cast<int64_t>(std::numeric_limits<T>::min());
+    constexpr int64_t hi = static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<T>::max(), INT64_MAX));
+    const int64_t x = n.isInteger() ? n.asInteger() : 0;
+    if (!n.isInteger() || x < lo || x > hi)
+        throw DataError("number " + n.describe() + " out of range (" + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ")");
     v = static_cast<T>(x);
 }
 template struct Codec<int>;
@@ -145,10 +151,21 @@ template struct Codec<char>;
 template struct Codec<signed char>;
 template struct Codec<unsigned char>;
 
+namespace {
+// A number of the data that a float can hold.
+float floatOf(const DataNode& n) {
+    const double d = n.asNumber();
+    if (!std::isfinite(d) || std::abs(d) > FLT_MAX)
+        throw DataError("number " + n.describe() + " out of range for a float");
+    return static_cast<float>(d);
+}
+}  // namespace
+
 template <class T>
 void Codec<T, std::enable_if_t<std::is_floating_point_v<T>>>::read(T& v, const DataNode& n, ReadContext&) {
     if (!n.isNumber()) throwExpected("a number", n);
-    v = static_cast<T>(n.asNumber());
+    if constexpr (std::is_same_v<T, float>) v = floatOf(n);
+    else v = static_cast<T>(n.asNumber());
 }
 template struct Codec<float>;
 template struct Codec<double>;
@@ -164,7 +181,7 @@ void readFloats(float* out, std::size_t count, const DataNode& n, const char* wh
     for (std::size_t i = 0; i < count; ++i) {
         DataNode item = n.at(i);
         if (!item.isNumber()) throwExpected(what, n);
-        out[i] = static_cast<float>(item.asNumber());
+        out[i] = floatOf(item);
     }
 }
 }  // namespace
@@ -250,7 +267,7 @@ float keyNumber(const DataNode& n, const char* name, bool required) {
     if (v.isString() && (v.asString() == "inf" || v.asString() == "-inf"))
         return v.asString() == "inf" ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
     if (!v.isNumber()) throwExpected("a number", v);
-    return static_cast<float>(v.asNumber());
+    return floatOf(v);
 }
 }  // namespace
 
@@ -280,6 +297,13 @@ void Codec<Curve>::read(Curve& v, const DataNode& n, ReadContext&) {
                 readFloats(f, k.size(), k, "[time, value, in, out]");
                 key = CurveKey{f[0], f[1], f[2], f[3]};
             } else if (k.isObject()) {
+                k.forEachMember([](std::string_view name, DataNode) {
+                    if (name != "time" && name != "value" && name != "in" && name != "out") {
+                        DataError e("unknown member of a curve key");
+                        e.prependField(name);
+                        throw e;
+                    }
+                });
                 key.time = keyNumber(k, "time", true);
                 key.value = keyNumber(k, "value", true);
                 key.inTangent = keyNumber(k, "in", false);

@@ -14,13 +14,14 @@ void Component::setEnabled(bool enabled) {
     enabled_ = enabled;
     if (classInfo_ == &classInfoOf<Transform>()) return;
     SceneObject& o = *object_;
-    if (!o.activeInHierarchy() || o.isDestroyPending()) {
+    if (!o.activeInHierarchy() || o.isDestroyPending() || destroyPending_) {
         if (!enabled && live_) o.world().componentStopsLive(*this);
         return;
     }
     if (enabled) {
+        const Ref<Component> alive(this);
         if (!created_) o.world().createComponent(*this);
-        if (enabled_ && !live_ && o.activeInHierarchy()) o.world().componentBecameLive(*this);
+        if (alive.get() && enabled_ && !live_ && o.activeInHierarchy()) o.world().componentBecameLive(*this);
     } else if (live_) {
         o.world().componentStopsLive(*this);
     }

@@ -1,5 +1,7 @@
 #include "core/DataNode.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace shadeon {
@@ -15,10 +17,12 @@ bool DataNode::isNumber() const { return value_ && j(value_).is_number(); }
 bool DataNode::isInteger() const {
     if (!value_) return false;
     const Json& v = j(value_);
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX);
     if (v.is_number_integer()) return true;
     if (v.is_number_float()) {
-        double d = v.get<double>();
-        return d == static_cast<double>(static_cast<int64_t>(d));
+        // Whole and within 64 bits (converting a larger value would be undefined).
+        const double d = v.get<double>();
+        return d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == std::trunc(d);
     }
     return false;
 }

@@ -19,6 +19,7 @@ public:
     bool isNull() const;
     bool isBool() const;
     bool isNumber() const;
+    // A whole number that fits 64 bits signed (asInteger() is exact for it).
     bool isInteger() const;
     bool isString() const;
     bool isArray() const;

@@ -17,6 +17,11 @@ bool DelayedCalls::schedule(Component& owner, std::string_view handler, double d
                    owner.object().path() + "'");
         return false;
     }
+    if (!owner.object().activeInHierarchy()) {
+        log_.error("Cannot schedule '" + std::string(handler) + "' of " + owner.classInfo().name +
+                   " on inactive object '" + owner.object().path() + "'");
+        return false;
+    }
     if (h->argKind != HandlerArgKind::None) {
         log_.error("Delayed call '" + std::string(handler) + "' of " + owner.classInfo().name +
                    " takes an argument; delayed calls take none");
@@ -65,10 +70,14 @@ void DelayedCalls::runDue() {
         }
         if (calls_[i].interval >= 0) calls_[i].due += std::max(calls_[i].interval, 1e-6);
         else calls_[i].cancelled = true;
+        // The handler may destroy its owner: only the class is named afterwards.
+        const ClassInfo& cls = owner->classInfo();
         try {
             handler->invoke(*owner, {});
         } catch (const std::exception& e) {
-            log_.error(owner->classInfo().name + "." + handler->name + " failed: " + e.what());
+            log_.error(cls.name + "." + handler->name + " failed: " + e.what());
+        } catch (...) {
+            log_.error(cls.name + "." + handler->name + " failed: unknown error");
         }
     }
     std::erase_if(calls_, [](const Call& c) { return c.cancelled || !c.owner.get(); });

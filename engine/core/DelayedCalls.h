@@ -19,7 +19,8 @@ class DelayedCalls {
 public:
     DelayedCalls(const Time& time, Log& log) : time_(time), log_(log) {}
 
-    // Returns false (and logs) when the class has no handler of that name.
+    // Returns false (and logs) when the class has no handler of that name or the owner's object
+    // is inactive.
     // [Unit: s] delay; interval < 0 calls once.
     bool schedule(Component& owner, std::string_view handler, double delay, double interval = -1);
     void cancel(const Component& owner);

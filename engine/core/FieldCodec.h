@@ -29,6 +29,28 @@ public:
     // `text` is an object path, "#id" or "prefab:NAME"; `assign` receives the object found
     // (never null) and may throw DataError when the object does not fit.
     virtual void deferReference(std::string text, std::function<void(SceneObject&)> assign) = 0;
+
+    // Where below the field the value being read sits ("[2].marker"), so that messages about a
+    // deferred reference can name it. Lists and records extend it while they read an item.
+    const std::string& subPath() const { return subPath_; }
+
+    class Within {
+    public:
+        Within(ReadContext& ctx, std::string_view segment) : ctx_(ctx), size_(ctx.subPath_.size()) {
+            if (size_ > 0 && !segment.empty() && segment.front() != '[') ctx.subPath_ += '.';
+            ctx.subPath_ += segment;
+        }
+        ~Within() { ctx_.subPath_.resize(size_); }
+        Within(const Within&) = delete;
+        Within& operator=(const Within&) = delete;
+
+    private:
+        ReadContext& ctx_;
+        std::size_t size_;
+    };
+
+private:
+    std::string subPath_;
 };
 
 // Reading, copying and re-targeting one field type. Codec<T> is specialised per supported type;
@@ -170,6 +192,7 @@ struct Codec<std::vector<T>> {
         // references stay valid.
         std::vector<T> result(n.size());
         for (std::size_t i = 0; i < n.size(); ++i) {
+            const ReadContext::Within at(ctx, "[" + std::to_string(i) + "]");
             try {
                 if constexpr (std::is_same_v<T, bool>) {
                     bool item = false;

@@ -61,6 +61,12 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineId RoutineScheduler::start(Component& owner, Routine routine) {
+    const RoutineId id = add(owner, std::move(routine));
+    runFirstStep(id);
+    return id;
+}
+
+RoutineId RoutineScheduler::add(Component& owner, Routine routine) {
     if (!routine.valid()) return {};
     if (!owner.object().activeInHierarchy()) {
         log_.error("Cannot start a routine of " + owner.classInfo().name + " on inactive object '" +
@@ -87,9 +93,12 @@ RoutineId RoutineScheduler::start(Component& owner, Routine routine) {
     r.wait = RoutineWait::None;
     if (++r.generation == 0) ++r.generation;
     ++live_;
-    RoutineId id{index, r.generation};
-    resume(r);
-    return id;
+    return RoutineId{index, r.generation};
+}
+
+void RoutineScheduler::runFirstStep(RoutineId id) {
+    RoutineRecord* r = lookup({id.index, id.generation});
+    if (r && !r->running && r->wait == RoutineWait::None) resume(*r);
 }
 
 RoutineRecord* RoutineScheduler::lookup(Entry e) {
@@ -136,9 +145,17 @@ void RoutineScheduler::resume(RoutineRecord& r) {
     else if (r.stopRequested) release(r);
 }
 
+namespace {
+// "Probe on 'Door/Handle'", for messages.
+std::string ownerText(const RoutineRecord& r) {
+    const Component* owner = r.owner.get();
+    return owner ? owner->classInfo().name + " on '" + owner->object().path() + "'" : "a destroyed behaviour";
+}
+}  // namespace
+
 void RoutineScheduler::finish(RoutineRecord& r) {
     if (std::exception_ptr error = r.root.promise().error) {
-        std::string where = r.owner ? r.owner->classInfo().name + " on '" + r.owner->object().path() + "'" : "?";
+        const std::string where = ownerText(r);
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
@@ -147,6 +164,12 @@ void RoutineScheduler::finish(RoutineRecord& r) {
             log_.error("Routine of " + where + " failed");
         }
     }
+    release(r);
+}
+
+// A wait condition that fails ends its routine, as an error in the routine's own code would.
+void RoutineScheduler::failWait(RoutineRecord& r, const char* what) {
+    log_.error("Routine of " + ownerText(r) + " failed in its wait condition: " + what);
     release(r);
 }
 
@@ -196,8 +219,12 @@ void RoutineScheduler::resumeFrameWaits() {
                 case RoutineWait::Until:
                     try {
                         ready = !r->predicate || r->predicate();
+                    } catch (const std::exception& e) {
+                        failWait(*r, e.what());
+                        continue;
                     } catch (...) {
-                        ready = true;  // a failing condition ends the wait rather than hanging
+                        failWait(*r, "unknown error");
+                        continue;
                     }
                     break;
                 default: break;

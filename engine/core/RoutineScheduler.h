@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/Ref.h"
 #include "core/Routine.h"
 
 namespace shadeon {
@@ -14,7 +15,7 @@ class Time;
 
 struct RoutineRecord {
     RoutineScheduler* scheduler = nullptr;
-    Component* owner = nullptr;
+    Ref<Component> owner;  // reads as null once the owner is destroyed
     Routine::Handle root;
     std::coroutine_handle<> leaf;  // the innermost routine, which is the one waiting
     uint32_t index = 0;
@@ -38,6 +39,10 @@ public:
 
     // Runs the routine's first step at once. The owner must be active.
     RoutineId start(Component& owner, Routine routine);
+    // start() in two halves, so the owner can note the id before the first step runs (that step
+    // may already end the owner's object): add() registers, runFirstStep() runs the first step.
+    RoutineId add(Component& owner, Routine routine);
+    void runFirstStep(RoutineId id);
     // Stops a routine; a routine that stops itself ends at its next wait.
     void stop(RoutineId id);
     bool isRunning(RoutineId id) const;
@@ -59,6 +64,7 @@ private:
     RoutineRecord* lookup(Entry e);
     void resume(RoutineRecord& record);
     void finish(RoutineRecord& record);
+    void failWait(RoutineRecord& record, const char* what);
     void release(RoutineRecord& record);
 
     const Time& time_;

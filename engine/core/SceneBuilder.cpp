@@ -16,23 +16,22 @@ public:
     Builder(World& world, const SceneDescription& d) : world_(world), d_(d) {}
 
     std::vector<SceneObject*> run() {
-        std::vector<SceneObject*> roots;
         try {
-            for (const ObjectDesc& r : d_.roots) roots.push_back(&make(r, nullptr));
+            for (const ObjectDesc& r : d_.roots) make(r, nullptr);
             for (auto& [comp, desc] : components_) editorReset(*comp);
             for (auto& [comp, desc] : components_) applyFields(*comp, *desc.first, *desc.second);
             for (Pending& p : pending_) resolve(p);
         } catch (...) {
-            for (SceneObject* r : roots) world_.destroyDetached(*r);
+            for (SceneObject* r : roots_) world_.destroyDetached(*r);
             throw;
         }
-        return roots;
+        return roots_;
     }
 
     void deferReference(std::string text, std::function<void(SceneObject&)> assign) override {
         pending_.push_back({std::move(text), std::move(assign), scope_,
                             *curFile_ + ": object \"" + curObject_->where + "\": component " + curComponent_->cls->name +
-                                ": field \"" + std::string(curField_) + "\""});
+                                ": field \"" + fieldPath(curField_, subPath()) + "\""});
     }
 
 private:
@@ -45,6 +44,7 @@ private:
 
     SceneObject& make(const ObjectDesc& d, SceneObject* parent) {
         SceneObject& o = world_.newDetachedObject(d.name);
+        if (!parent) roots_.push_back(&o);  // from here on a failure discards it with its subtree
         made_.emplace(&d, &o);
         o.setTag(d.tag);
         o.setLayer(d.layer);
@@ -55,7 +55,14 @@ private:
         if (parent) t.setParent(&parent->transform(), false);
         if (!d.active) world_.setInitialActive(o, false);
         for (const ComponentDesc& c : d.components) {
-            Component& comp = o.addComponent(*c.cls);  // detached: no lifecycle step runs
+            Component* made = nullptr;
+            try {
+                made = &o.addComponent(*c.cls);  // detached: no lifecycle step runs
+            } catch (const std::exception& e) {
+                throw SceneDataError(d.file + ": object \"" + d.where + "\": component " + c.cls->name +
+                                     " cannot be made: " + e.what());
+            }
+            Component& comp = *made;
             comp.setEnabled(c.enabled);
             components_.emplace_back(&comp, std::make_pair(&d, &c));
         }
@@ -91,11 +98,17 @@ private:
         }
     }
 
+    // "points" and "[1].marker" make "points[1].marker".
+    static std::string fieldPath(std::string_view field, const std::string& below) {
+        std::string path(field);
+        if (!below.empty()) path += below[0] == '[' ? below : "." + below;
+        return path;
+    }
+
     static std::string fieldLocation(const std::string& file, const std::string& where, const std::string& cls,
                                      const std::string& field, const DataError& e) {
-        std::string path = field;
-        if (!e.fieldPath().empty()) path += e.fieldPath()[0] == '[' ? e.fieldPath() : "." + e.fieldPath();
-        return file + ": object \"" + where + "\": component " + cls + ": field \"" + path + "\"";
+        return file + ": object \"" + where + "\": component " + cls + ": field \"" + fieldPath(field, e.fieldPath()) +
+               "\"";
     }
 
     void resolve(Pending& p) {
@@ -111,6 +124,8 @@ private:
                 auto it = s.byId.find(p.text.substr(1));
                 if (it != s.byId.end()) found = it->second;
             } else {
+                if (s.ambiguous.count(p.text))
+                    throw SceneDataError(p.location + ": \"" + p.text + "\" names more than one object in " + s.file);
                 auto it = s.byPath.find(p.text);
                 if (it != s.byPath.end()) found = it->second;
             }
@@ -126,6 +141,7 @@ private:
 
     World& world_;
     const SceneDescription& d_;
+    std::vector<SceneObject*> roots_;
     std::unordered_map<const ObjectDesc*, SceneObject*> made_;
     std::vector<std::pair<Component*, std::pair<const ObjectDesc*, const ComponentDesc*>>> components_;
     std::vector<Pending> pending_;

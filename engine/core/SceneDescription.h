@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -63,6 +64,7 @@ struct ReferenceScope {
     const ObjectDesc* root = nullptr;
     std::unordered_map<std::string, const ObjectDesc*> byPath;
     std::unordered_map<std::string, const ObjectDesc*> byId;
+    std::unordered_set<std::string> ambiguous;  // paths shared by several objects
 };
 
 struct SceneDescription {

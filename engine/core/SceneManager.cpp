@@ -88,10 +88,12 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneInBackground(std::string_view 
     auto load = std::shared_ptr<SceneLoad>(new SceneLoad(std::string(name)));
     load->waitOnRead_ = stepLocked_;
     SceneLoad* raw = load.get();
-    const std::string n(name);
-    load->worker_ = std::thread([this, raw, n] {
+    // The worker gets its own copies of the settings: the main thread may change them meanwhile.
+    load->worker_ = std::thread([raw, n = std::string(name), root = contentRoot_,
+                                 classes = classes_ ? classes_ : &ClassRegistry::global(), layers = world_.layers(),
+                                 prefabs = prefabs_.get()] {
         try {
-            raw->result_ = prepare(n, &raw->progress_);
+            raw->result_ = prepareScene(root, n, *classes, layers, *prefabs, &raw->progress_);
             raw->state_.store(SceneLoad::Ready, std::memory_order_release);
         } catch (const std::exception& e) {
             raw->error_ = e.what();
@@ -106,7 +108,7 @@ void SceneManager::activate(const SceneDescription& description) {
     std::vector<SceneObject*> roots = buildScene(world_, description);
     world_.unloadSceneObjects();
     activeName_ = description.name;
-    for (SceneObject* r : roots) world_.attachRoot(*r);
+    world_.attachRoots(roots);
     auto listeners = listeners_;
     for (auto& [id, fn] : listeners) {
         try {

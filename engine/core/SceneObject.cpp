@@ -41,25 +41,34 @@ Component& SceneObject::addComponent(const ClassInfo& cls) {
     if (!cls.create) throw std::logic_error("class " + cls.name + " cannot be created (abstract)");
     Component& c = attach(cls.create(), cls);
     if (activeInHierarchy_ && !destroyPending_) {
+        const Ref<Component> alive(&c);
         world_->createComponent(c);
-        if (c.enabled() && !c.isActiveAndEnabled() && activeInHierarchy_) world_->componentBecameLive(c);
+        // Its creation step may have destroyed it, or this object with it.
+        if (alive.get() && c.enabled() && !c.isActiveAndEnabled() && activeInHierarchy_) world_->componentBecameLive(c);
     }
     return c;
 }
 
 void SceneObject::sendMessage(std::string_view name, const HandlerArg& arg) {
     if (!activeInHierarchy_) return;
+    World& world = *world_;
+    const Ref<SceneObject> self(this);
     std::vector<Ref<Component>> receivers;
     for (const auto& c : components_)
         if (c->classInfo().findHandler(name)) receivers.emplace_back(c.get());
     for (const Ref<Component>& r : receivers) {
+        // A receiver may deactivate or destroy the object; the rest then get nothing.
+        if (!self.get() || !activeInHierarchy_) break;
         Component* c = r.get();
         if (!c) continue;
-        const HandlerInfo* h = c->classInfo().findHandler(name);
+        const ClassInfo& cls = c->classInfo();
+        const HandlerInfo* h = cls.findHandler(name);
         try {
             h->invoke(*c, arg);
         } catch (const std::exception& e) {
-            world_->logCallbackError(*c, h->name.c_str(), e.what());
+            world.logCallbackError(r, cls, h->name.c_str(), e.what());
+        } catch (...) {
+            world.logCallbackError(r, cls, h->name.c_str(), "unknown error");
         }
     }
 }

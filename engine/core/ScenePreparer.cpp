@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -28,6 +30,30 @@ std::string joinPath(const std::string& root, const std::string& rel) {
     return root.back() == '/' ? root + rel : root + "/" + rel;
 }
 
+// Parses a data file, refusing a key given twice in one object (the parser would keep only one).
+std::shared_ptr<const Json> parseJson(const std::string& text, const std::string& file) {
+    std::vector<std::vector<std::string>> open;  // the keys of each object being read
+    auto check = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            open.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            open.pop_back();
+        } else if (event == Json::parse_event_t::key && !open.empty()) {
+            std::vector<std::string>& keys = open.back();
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (std::find(keys.begin(), keys.end(), key) != keys.end())
+                throw SceneDataError(file + ": duplicate key \"" + key + "\"");
+            keys.push_back(key);
+        }
+        return true;
+    };
+    try {
+        return std::make_shared<Json>(Json::parse(text, check));
+    } catch (const Json::parse_error& e) {
+        throw SceneDataError(file + ": not valid JSON: " + e.what());
+    }
+}
+
 std::shared_ptr<const Json> readJsonFile(const std::string& contentRoot, const std::string& rel, const char* missing,
                                          std::atomic<float>* progress) {
     std::ifstream in(joinPath(contentRoot, rel), std::ios::binary);
@@ -35,13 +61,9 @@ std::shared_ptr<const Json> readJsonFile(const std::string& contentRoot, const s
     std::stringstream buffer;
     buffer << in.rdbuf();
     if (progress) progress->store(0.1f);
-    try {
-        auto doc = std::make_shared<Json>(Json::parse(buffer.str()));
-        if (progress) progress->store(0.4f);
-        return doc;
-    } catch (const Json::parse_error& e) {
-        throw SceneDataError(rel + ": not valid JSON: " + e.what());
-    }
+    auto doc = parseJson(buffer.str(), rel);
+    if (progress) progress->store(0.4f);
+    return doc;
 }
 
 // Expands one file instance into object descriptions.
@@ -97,10 +119,22 @@ private:
         return s.size() > 60 ? s.substr(0, 57) + "..." : s;
     }
 
+    static float toFloat(const Json& n, const std::string& file, const std::string& where, const char* key) {
+        const double d = n.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > FLT_MAX)
+            fail(file, where, std::string("\"") + key + "\"", "number " + describe(n) + " out of range for a float");
+        return static_cast<float>(d);
+    }
+
     Vec3 vec3(const Json& j, const std::string& file, const std::string& where, const char* key) {
         if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
             fail(file, where, std::string("\"") + key + "\"", "expected [x, y, z], got " + describe(j));
-        return Vec3{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+        return Vec3{toFloat(j[0], file, where, key), toFloat(j[1], file, where, key), toFloat(j[2], file, where, key)};
+    }
+
+    static void checkName(const std::string& name, const std::string& file, const std::string& where) {
+        if (name.find('/') != std::string::npos)
+            fail(file, where, "\"name\"", "a name cannot contain \"/\", got \"" + name + "\"");
     }
 
     // Applies the keys an object and a prefab placement share. Returns false for other keys.
@@ -108,13 +142,14 @@ private:
         if (key == "name") {
             if (!v.is_string() || v.get<std::string>().empty())
                 fail(file, d.where, "\"name\"", "expected a non-empty string, got " + describe(v));
+            checkName(v.get<std::string>(), file, d.where);
             d.name = v.get<std::string>();
         } else if (key == "tag") {
             if (!v.is_string()) fail(file, d.where, "\"tag\"", "expected a string, got " + describe(v));
             d.tag = v.get<std::string>();
         } else if (key == "layer") {
-            if (v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() < Layers::kCount) {
-                d.layer = v.get<int>();
+            if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount) {
+                d.layer = static_cast<int>(v.get<int64_t>());
             } else if (v.is_string() && layers_.layerOf(v.get<std::string>()) >= 0) {
                 d.layer = layers_.layerOf(v.get<std::string>());
             } else {
@@ -133,7 +168,8 @@ private:
                 fail(file, d.where, "\"rotation\"", "expected a quaternion [x, y, z, w], got " + describe(v));
             for (const Json& n : v)
                 if (!n.is_number()) fail(file, d.where, "\"rotation\"", "expected numbers, got " + describe(v));
-            Quat q{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+            Quat q{toFloat(v[0], file, d.where, "rotation"), toFloat(v[1], file, d.where, "rotation"),
+                   toFloat(v[2], file, d.where, "rotation"), toFloat(v[3], file, d.where, "rotation")};
             if (Quat::dot(q, q) < 1e-12f) fail(file, d.where, "\"rotation\"", "quaternion of zero length");
             d.rotation = q.normalized();
         } else if (key == "scale") {
@@ -215,6 +251,7 @@ private:
         if (n == j.end() || !n->is_string() || n->get<std::string>().empty())
             fail(file, parentWhere, "", "object #" + std::to_string(index) + " needs a \"name\"");
         d.name = n->get<std::string>();
+        checkName(d.name, file, parentWhere);
         d.where = parentWhere.empty() ? d.name : parentWhere + "/" + d.name;
         d.scope = scope;
         d.file = file;
@@ -244,6 +281,7 @@ private:
         try {
             doc = prefabs_.get(root_, prefab);
         } catch (const SceneDataError& e) {
+            if (!placement) throw;  // a prefab read on its own: the message names its file already
             fail(file, parentWhere, "\"prefab\"", e.what());
         }
         out_.documents.push_back(doc);
@@ -308,10 +346,21 @@ private:
         }
     }
 
+    // Ids name one object in their scope; a path several objects share cannot be referenced.
+    void addId(ReferenceScope& s, const ObjectDesc& d) {
+        auto [it, added] = s.byId.emplace(d.id, &d);
+        if (!added)
+            fail(s.file, d.where, "\"id\"",
+                 "id \"" + d.id + "\" is already used by object \"" + it->second->where + "\"");
+    }
+    static void addPath(ReferenceScope& s, const std::string& path, const ObjectDesc& d) {
+        if (!s.byPath.emplace(path, &d).second) s.ambiguous.insert(path);
+    }
+
     void indexScene(const ObjectDesc& d, const std::string& path) {
         ReferenceScope& scene = out_.scopes[0];
-        scene.byPath.emplace(path, &d);
-        if (!d.id.empty() && d.idScope == 0) scene.byId.emplace(d.id, &d);
+        addPath(scene, path, d);
+        if (!d.id.empty() && d.idScope == 0) addId(scene, d);
         if (d.scope != 0 && out_.scopes[static_cast<std::size_t>(d.scope)].prefab &&
             !out_.scopes[static_cast<std::size_t>(d.scope)].root)
             indexPrefab(d, d.scope);
@@ -325,13 +374,13 @@ private:
         s.byPath.emplace("", &root);
         s.byPath.emplace(".", &root);
         std::vector<std::pair<const ObjectDesc*, std::string>> stack;
-        if (!root.id.empty() && root.idScope == scopeIndex) s.byId.emplace(root.id, &root);
+        if (!root.id.empty() && root.idScope == scopeIndex) addId(s, root);
         for (const ObjectDesc& c : root.children) stack.emplace_back(&c, c.name);
         while (!stack.empty()) {
             auto [d, path] = stack.back();
             stack.pop_back();
-            s.byPath.emplace(path, d);
-            if (!d->id.empty() && d->idScope == scopeIndex) s.byId.emplace(d->id, d);
+            addPath(s, path, *d);
+            if (!d->id.empty() && d->idScope == scopeIndex) addId(s, *d);
             if (d->scope != scopeIndex && out_.scopes[static_cast<std::size_t>(d->scope)].prefab &&
                 !out_.scopes[static_cast<std::size_t>(d->scope)].root)
                 indexPrefab(*d, d->scope);
@@ -404,12 +453,7 @@ std::shared_ptr<const SceneDescription> prepareScene(const std::string& contentR
 std::shared_ptr<const SceneDescription> prepareSceneText(const std::string& text, const std::string& fileName,
                                                          const std::string& contentRoot, const ClassRegistry& classes,
                                                          const Layers& layers, PrefabFiles& prefabs) {
-    std::shared_ptr<const Json> doc;
-    try {
-        doc = std::make_shared<Json>(Json::parse(text));
-    } catch (const Json::parse_error& e) {
-        throw SceneDataError(fileName + ": not valid JSON: " + e.what());
-    }
+    std::shared_ptr<const Json> doc = parseJson(text, fileName);
     return prepareDoc(doc, fileName, fileName, contentRoot, classes, layers, prefabs, nullptr);
 }
 

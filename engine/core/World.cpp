@@ -10,15 +10,18 @@
 namespace shadeon {
 
 namespace {
-// Runs one script callback; an error it raises is logged and the frame goes on.
+// Runs one script callback; an error it raises is logged and the frame goes on. The callback
+// may destroy its own component, so nothing of it is read afterwards unless it still exists.
 template <class F>
 void guarded(World& w, Component& c, const char* step, F&& f) {
+    const Ref<Component> alive(&c);
+    const ClassInfo& cls = c.classInfo();
     try {
         f();
     } catch (const std::exception& e) {
-        w.logCallbackError(c, step, e.what());
+        w.logCallbackError(alive, cls, step, e.what());
     } catch (...) {
-        w.logCallbackError(c, step, "unknown error");
+        w.logCallbackError(alive, cls, step, "unknown error");
     }
 }
 }  // namespace
@@ -41,6 +44,11 @@ World::~World() {
 
 void World::logCallbackError(const Component& c, const char* step, const char* what) {
     log_.error(c.classInfo().name + " on '" + c.object().path() + "' failed in " + step + ": " + what);
+}
+
+void World::logCallbackError(const Ref<Component>& c, const ClassInfo& cls, const char* step, const char* what) {
+    if (const Component* alive = c.get()) logCallbackError(*alive, step, what);
+    else log_.error(cls.name + " on a destroyed object failed in " + step + ": " + what);
 }
 
 // ---- creation
@@ -72,6 +80,17 @@ void World::attachRoot(SceneObject& root, bool persistent) {
     root.persistent_ = persistent;
     (persistent ? persistentRoots_ : sceneRoots_).push_back(&root);
     refreshHierarchy(root);
+}
+
+void World::attachRoots(const std::vector<SceneObject*>& roots) {
+    for (SceneObject* r : roots) {
+        r->inWorld_ = true;
+        r->persistent_ = false;
+        sceneRoots_.push_back(r);
+    }
+    std::vector<Ref<SceneObject>> changed;
+    for (SceneObject* r : roots) settleActive(*r, r->activeSelf_ && !r->template_, changed);
+    runActivation(changed, true);
 }
 
 void World::markTemplate(SceneObject& root) {
@@ -126,9 +145,14 @@ void World::refreshHierarchy(SceneObject& object) {
 
 void World::propagateActive(SceneObject& top, bool active) {
     if (top.activeInHierarchy_ == active) return;
-    // First settle the flags of the whole subtree, so that every callback sees the final
-    // state (a look-up from one object's creation step finds its active siblings)...
     std::vector<Ref<SceneObject>> changed;
+    settleActive(top, active, changed);
+    runActivation(changed, active);
+}
+
+// First settles the flags of the whole subtree, so that every callback sees the final state (a
+// look-up from one object's creation step finds its active siblings)...
+void World::settleActive(SceneObject& top, bool active, std::vector<Ref<SceneObject>>& changed) {
     std::vector<SceneObject*> stack{&top};
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -141,20 +165,29 @@ void World::propagateActive(SceneObject& top, bool active) {
         const auto& kids = o->transform().children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->object());
     }
-    // ...then run the callbacks in hierarchy order, skipping objects that a callback changed again.
+}
+
+// ...then runs the callbacks in hierarchy order, skipping objects that a callback changed again.
+// Callbacks may destroy components or the object itself, so both are held by reference.
+void World::runActivation(const std::vector<Ref<SceneObject>>& changed, bool active) {
+    std::vector<Ref<Component>> components;
     for (const Ref<SceneObject>& ref : changed) {
         SceneObject* o = ref.get();
         if (!o || o->activeInHierarchy_ != active || o->destroyPending_) continue;
-        for (std::size_t i = 0; i < o->components_.size(); ++i) {
-            if (o->activeInHierarchy_ != active) break;
-            Component& c = *o->components_[i];
-            if (&c == o->transform_) continue;
+        components.clear();
+        for (const auto& c : o->components_)
+            if (c.get() != o->transform_) components.emplace_back(c.get());
+        for (const Ref<Component>& cref : components) {
+            if (!ref.get() || o->activeInHierarchy_ != active || o->destroyPending_) break;
+            Component* c = cref.get();
+            if (!c || c->destroyPending_) continue;
             if (active) {
-                if (!c.created_) createComponent(c);
-                if (c.enabled_ && !c.live_ && o->activeInHierarchy_) componentBecameLive(c);
+                if (!c->created_) createComponent(*c);
+                if (cref.get() && c->enabled_ && !c->live_ && ref.get() && o->activeInHierarchy_)
+                    componentBecameLive(*c);
             } else {
-                c.stopScheduled();
-                if (c.live_) componentStopsLive(c);
+                c->stopScheduled();
+                if (c->live_) componentStopsLive(*c);
             }
         }
     }
@@ -166,9 +199,10 @@ void World::createComponent(Component& c) {
 }
 
 void World::componentBecameLive(Component& c) {
+    const Ref<Component> alive(&c);
     c.live_ = true;
     guarded(*this, c, "enable", [&] { c.onEnable(); });
-    if (!c.live_) return;  // disabled itself
+    if (!alive.get() || !c.live_) return;  // destroyed or disabled itself
     if (!c.started_) {
         if (!c.startPending_) {
             c.startPending_ = true;
@@ -225,6 +259,19 @@ void World::compactLists() {
 }
 
 // ---- hierarchy
+
+void World::detach(SceneObject& object) {
+    Transform& t = *object.transform_;
+    if (t.parent_) {
+        // Searched from the back: a destroyed subtree releases its children last-first.
+        std::vector<Transform*>& siblings = t.parent_->children_;
+        auto it = std::find(siblings.rbegin(), siblings.rend(), &t);
+        if (it != siblings.rend()) siblings.erase(std::next(it).base());
+        t.parent_ = nullptr;
+    } else {
+        removeRoot(object);
+    }
+}
 
 void World::removeRoot(SceneObject& object) {
     if (!object.inWorld_) return;
@@ -384,11 +431,19 @@ void World::destroyNow(Component& c) {
         log_.error("The transform of '" + c.object().path() + "' cannot be destroyed");
         return;
     }
-    if (c.destroyPending_) return;
+    // On an object that is ending, the object's teardown runs the component's end steps.
+    if (c.destroyPending_ || c.object_->destroyPending_) return;
+    const Ref<Component> alive(&c);
     c.destroyPending_ = true;
     c.stopScheduled();
     if (c.live_) componentStopsLive(c);
-    if (c.created_) guarded(*this, c, "destroy", [&] { c.onDestroy(); });
+    if (!alive.get()) return;  // its disable step ended the whole object
+    if (c.created_) {
+        c.created_ = false;
+        guarded(*this, c, "destroy", [&] { c.onDestroy(); });
+        if (!alive.get()) return;
+    }
+    c.stopScheduled();  // the end steps may have started routines or calls
     removeFromSteps(c);
     forgetStart(c);
     auto& list = c.object_->components_;
@@ -434,18 +489,28 @@ void World::destroyTree(SceneObject& top) {
                 }
             }
         }
-    if (SceneObject* t = subtree.front().get()) {
-        Transform& tr = t->transform();
-        if (tr.parent_) std::erase(tr.parent_->children_, &tr);
-        else removeRoot(*t);
-        tr.parent_ = nullptr;
-    }
+    // Children go first. The end steps may have moved objects in or out of the subtree, so each
+    // object leaves wherever it is now.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
         if (SceneObject* o = it->get()) releaseObject(*o);
 }
 
 void World::releaseObject(SceneObject& o) {
+    // Children that joined while it was ending end with it; children that are ending on their
+    // own (an outer destroy that is still running) are let go.
+    std::vector<Transform*>& kids = o.transform_->children_;
+    while (!kids.empty()) {
+        Transform* k = kids.back();
+        if (k->object().destroyPending_) {
+            k->parent_ = nullptr;
+            kids.pop_back();
+        } else {
+            destroyTree(k->object());
+        }
+    }
+    detach(o);
     for (const auto& c : o.components_) {
+        c->stopScheduled();  // the end steps may have started routines or calls
         removeFromSteps(*c);
         forgetStart(*c);
     }
@@ -459,9 +524,16 @@ void World::releaseObject(SceneObject& o) {
 
 void World::unloadSceneObjects() {
     for (Subsystem* s : std::vector<Subsystem*>(subsystems_)) s->sceneUnloading(*this);
-    std::vector<Ref<SceneObject>> roots(sceneRoots_.begin(), sceneRoots_.end());
-    for (const auto& r : roots)
-        if (SceneObject* o = r.get()) destroyNow(*o);
+    // Objects made by the end steps belong to the ending scene too.
+    constexpr int kPasses = 16;
+    for (int pass = 0; pass < kPasses && !sceneRoots_.empty(); ++pass) {
+        std::vector<Ref<SceneObject>> roots(sceneRoots_.begin(), sceneRoots_.end());
+        for (const auto& r : roots)
+            if (SceneObject* o = r.get()) destroyNow(*o);
+    }
+    if (!sceneRoots_.empty())
+        log_.error("Objects of the ending scene keep making new objects as they end; " +
+                   std::to_string(sceneRoots_.size()) + " are left in the next scene");
 }
 
 // ---- look-ups
@@ -537,11 +609,24 @@ void World::runStarts() {
             c->startPending_ = false;
             if (!c->live_ || c->started_) continue;
             c->started_ = true;
+            const Ref<Component> alive(c);
             guarded(*this, *c, "start", [&] { c->onStart(); });
-            if (c->live_) addToSteps(*c);
+            if (alive.get() && c->live_) addToSteps(*c);
         }
         startBatch_.clear();
     }
+}
+
+// A failing step may have ended its own component, which is then named only if it still exists.
+// One still in its step-list slot surely does; otherwise it is looked for (this is rare, and it
+// keeps the step lists free of any extra work per call).
+void World::logStepError(bool stillListed, const Component* c, const char* step, const char* what) {
+    bool alive = stillListed;
+    for (std::size_t i = 0; i < objects_.size() && !alive; ++i)
+        for (const auto& k : objects_[i]->components_)
+            if (k.get() == c) alive = true;
+    if (alive) logCallbackError(*c, step, what);
+    else log_.error(std::string("A component that was destroyed in its ") + step + " failed: " + what);
 }
 
 template <class Fn>
@@ -553,9 +638,9 @@ void World::runStepList(std::vector<Component*>& list, Fn&& call, const char* na
         try {
             call(c);
         } catch (const std::exception& e) {
-            logCallbackError(*c, name, e.what());
+            logStepError(list[i] == c, c, name, e.what());
         } catch (...) {
-            logCallbackError(*c, name, "unknown error");
+            logStepError(list[i] == c, c, name, "unknown error");
         }
     }
 }

@@ -118,9 +118,13 @@ public:
 
     // ---- used by the engine's own parts
     void logCallbackError(const Component& c, const char* step, const char* what);
+    // The same for a callback that may have destroyed its own component.
+    void logCallbackError(const Ref<Component>& c, const ClassInfo& cls, const char* step, const char* what);
     // Builds nothing; attaches a detached, fully built subtree at the scene root (or the template
     // library) and activates it.
     void attachRoot(SceneObject& root, bool persistent = false);
+    // Attaches the roots of a new scene together: every creation step sees the whole scene.
+    void attachRoots(const std::vector<SceneObject*>& roots);
     SceneObject& newDetachedObject(std::string name);
     // Sets the own active flag of an object that is still being built (no change is reported).
     void setInitialActive(SceneObject& object, bool active);
@@ -138,6 +142,8 @@ private:
     void onActiveSelfChanged(SceneObject& object, bool before);
     void refreshHierarchy(SceneObject& object);
     void propagateActive(SceneObject& object, bool active);
+    void settleActive(SceneObject& top, bool active, std::vector<Ref<SceneObject>>& changed);
+    void runActivation(const std::vector<Ref<SceneObject>>& changed, bool active);
     void componentBecameLive(Component& c);
     void componentStopsLive(Component& c);
     void createComponent(Component& c);
@@ -148,9 +154,11 @@ private:
     void forgetStart(Component& c);
     template <class Fn>
     void runStepList(std::vector<Component*>& list, Fn&& call, const char* name);
+    void logStepError(bool stillListed, const Component* c, const char* step, const char* what);
     void flushDestroys();
     void destroyTree(SceneObject& object);
     void releaseObject(SceneObject& object);
+    void detach(SceneObject& object);
     void removeRoot(SceneObject& object);
     void compactLists();
     SceneObject& cloneTree(const SceneObject& original, CloneMap& map, std::vector<std::pair<const Component*, Component*>>& pairs);

@@ -59,5 +59,30 @@ TEST_F(DelayedCallTest, UnknownHandlerIsAnError) {
     EXPECT_FALSE(p->isCallPending());
 }
 
+TEST_F(DelayedCallTest, CallsOnAnInactiveObjectAreRefused) {
+    object->setActive(false);
+    p->callLater("Ping", 0.05f);
+    EXPECT_TRUE(world.log().contains("inactive object 'D'", LogLevel::Error));
+    EXPECT_FALSE(p->isCallPending());
+    frames(world, 10);
+    object->setActive(true);
+    frames(world, 10);
+    EXPECT_EQ(pings(), 0);
+}
+
+class Thrower : public Behaviour {
+public:
+    void fail() { throw 42; }
+    static void describe(ClassBuilder<Thrower>& c) { c.name("Thrower").handler("Fail", &Thrower::fail); }
+};
+
+TEST_F(DelayedCallTest, AnyFailureOfACallIsLoggedAndLaterCallsStillRun) {
+    object->addComponent<Thrower>().callLater("Fail", 0);
+    p->callLater("Ping", 0.05f);
+    EXPECT_NO_THROW(frames(world, 10));
+    EXPECT_TRUE(world.log().contains("Thrower.Fail failed", LogLevel::Error));
+    EXPECT_EQ(pings(), 1);
+}
+
 }  // namespace
 }  // namespace shadeon::test

@@ -200,5 +200,124 @@ TEST_F(LifecycleTest, GameTimeScaleZeroStopsFixedStepsButNotFrames) {
     EXPECT_EQ(std::count(events().begin(), events().end(), "a.fixed"), 50);
 }
 
+// Ends its object at once from one step, then fails in that same step.
+class Doomed : public Behaviour {
+public:
+    std::string at;
+    void onStart() override { end("start"); }
+    void onFrame() override { end("frame step"); }
+    void onLateFrame() override { end("late step"); }
+    static void describe(ClassBuilder<Doomed>& c) { c.name("Doomed"); }
+
+private:
+    void end(const std::string& step) {
+        if (step != at) return;
+        world().destroyNow(object());
+        throw std::runtime_error("gone");
+    }
+};
+
+TEST_F(LifecycleTest, FailingStepThatEndedItsOwnObjectIsStillLogged) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"start", "Doomed on a destroyed object failed in start: gone"},
+        {"frame step", "A component that was destroyed in its frame step failed: gone"},
+        {"late step", "A component that was destroyed in its late step failed: gone"},
+    };
+    for (const auto& [step, message] : cases) {
+        SCOPED_TRACE(step);
+        world.createObject("D").addComponent<Doomed>().at = step;
+        frames(world);
+        EXPECT_TRUE(world.log().contains(message, LogLevel::Error));
+        EXPECT_EQ(world.objectCount(), 0u);
+    }
+}
+
+// Callbacks that destroy or re-enable components in the middle of the pass that runs them: the
+// pass goes on with what is left, every component still gets each of its steps once, and
+// nothing runs after a component's destroy step.
+struct MidPassCase {
+    const char* armedAt;
+    Mischief mischief;
+    bool componentFirst;  // the component is destroyed on its own before its object
+    Events expected;
+};
+
+TEST_F(LifecycleTest, CallbacksMayDestroyOrReenableDuringThePassThatRunsThem) {
+    const MidPassCase cases[] = {
+        {"create", Mischief::DestroyObjectNow, false,
+         {"a.create", "a.enable", "h.create", "a.disable", "a.destroy", "h.destroy"}},
+        {"enable", Mischief::DestroySelfNow, false,
+         {"a.create", "a.enable", "h.create", "h.enable", "h.disable", "h.destroy", "b.create", "b.enable", "a.start",
+          "b.start", "a.disable", "b.disable", "a.destroy", "b.destroy"}},
+        {"enable", Mischief::DestroyPeerNow, false,
+         {"a.create", "a.enable", "h.create", "h.enable", "a.disable", "a.destroy", "b.create", "b.enable", "h.start",
+          "b.start", "h.disable", "b.disable", "h.destroy", "b.destroy"}},
+        {"start", Mischief::DestroyObjectNow, false,
+         {"a.create", "a.enable", "h.create", "h.enable", "b.create", "b.enable", "a.start", "h.start", "a.disable",
+          "h.disable", "b.disable", "a.destroy", "h.destroy", "b.destroy"}},
+        {"destroy", Mischief::DestroyPeerNow, false,
+         {"a.create", "a.enable", "h.create", "h.enable", "b.create", "b.enable", "a.start", "h.start", "b.start",
+          "a.disable", "h.disable", "b.disable", "a.destroy", "h.destroy", "b.destroy"}},
+        {"destroy", Mischief::Reenable, true,
+         {"a.create", "a.enable", "h.create", "h.enable", "b.create", "b.enable", "a.start", "h.start", "b.start",
+          "h.disable", "h.destroy", "a.disable", "b.disable", "a.destroy", "b.destroy"}},
+        {"disable", Mischief::DestroyObjectNow, true,
+         {"a.create", "a.enable", "h.create", "h.enable", "b.create", "b.enable", "a.start", "h.start", "b.start",
+          "h.disable", "a.disable", "b.disable", "a.destroy", "h.destroy", "b.destroy"}},
+    };
+    for (const MidPassCase& c : cases) {
+        SCOPED_TRACE(std::string(c.armedAt) + " case " + std::to_string(&c - cases));
+        events().clear();
+        SceneObject& o = world.createObject("A");
+        o.setActive(false);
+        Hazard& a = hazard(o, "a");
+        Hazard& h = hazard(o, "h");
+        hazard(o, "b");
+        h.armedAt = c.armedAt;
+        h.mischief = c.mischief;
+        h.peer = &a;
+        Ref<SceneObject> object(&o);
+        Ref<Hazard> armed(&h);
+        o.setActive(true);
+        frames(world);
+        if (c.componentFirst && armed) world.destroy(*armed);
+        if (object) world.destroy(*object);
+        frames(world);
+        EXPECT_EQ(events(), c.expected);
+        EXPECT_EQ(world.objectCount(), 0u);
+    }
+}
+
+// Children that leave, or join, an object while it ends do not outlive it or keep pointing at it.
+struct EndingHierarchyCase {
+    bool onChild;  // the hazard sits on the child, else on the parent
+    const char* armedAt;
+    Mischief mischief;
+};
+
+TEST_F(LifecycleTest, HierarchyChangesWhileAnObjectEndsLeaveNothingDangling) {
+    const EndingHierarchyCase cases[] = {
+        {true, "destroy", Mischief::DetachSelf},
+        {true, "disable", Mischief::DetachSelf},
+        {false, "destroy", Mischief::SpawnChild},
+        {false, "disable", Mischief::SpawnChild},
+    };
+    for (const EndingHierarchyCase& c : cases) {
+        SCOPED_TRACE(std::string(c.onChild ? "child " : "parent ") + c.armedAt);
+        events().clear();
+        SceneObject& parent = world.createObject("P");
+        SceneObject& child = world.createObject("C", &parent.transform());
+        Hazard& h = hazard(c.onChild ? child : parent, "h");
+        h.armedAt = c.armedAt;
+        h.mischief = c.mischief;
+        world.destroyNow(parent);
+        EXPECT_EQ(world.objectCount(), 0u);
+        EXPECT_TRUE(world.sceneRoots().empty());
+        EXPECT_EQ(world.find("C"), nullptr);
+        EXPECT_EQ(std::count(events().begin(), events().end(), "h.destroy"), 1);
+        frames(world);
+    }
+}
+
 }  // namespace
 }  // namespace shadeon::test

@@ -47,5 +47,45 @@ TEST(MessageTest, BroadcastReachesActiveDescendants) {
     EXPECT_EQ(f.count, 0);
 }
 
+// Receives "Hit" and records it; the first one made can be told to disturb the delivery.
+class Target : public Behaviour {
+public:
+    enum class Then { Nothing, Deactivate, DestroyObjectNow, ThrowOther };
+    Then then = Then::Nothing;
+    int hits = 0;
+    void hit() {
+        ++hits;
+        switch (then) {
+            case Then::Nothing: break;
+            case Then::Deactivate: object().setActive(false); break;
+            case Then::DestroyObjectNow: world().destroyNow(object()); break;
+            case Then::ThrowOther: throw 7;
+        }
+    }
+    static void describe(ClassBuilder<Target>& c) { c.name("Target").handler("Hit", &Target::hit); }
+};
+
+TEST(MessageTest, DeliveryStopsWhenTheObjectGoesInactiveAndSurvivesAnyFailure) {
+    struct Case {
+        Target::Then then;
+        int secondHits;
+    };
+    for (const Case& c : {Case{Target::Then::Deactivate, 0}, Case{Target::Then::DestroyObjectNow, 0},
+                          Case{Target::Then::ThrowOther, 1}}) {
+        SCOPED_TRACE(static_cast<int>(c.then));
+        World world;
+        SceneObject& o = world.createObject("M");
+        o.addComponent<Target>().then = c.then;
+        Ref<Target> second(&o.addComponent<Target>());
+        EXPECT_NO_THROW(o.sendMessage("Hit"));
+        if (second) {
+            EXPECT_EQ(second->hits, c.secondHits);
+        }
+        if (c.then == Target::Then::ThrowOther) {
+            EXPECT_TRUE(world.log().contains("Target on 'M' failed in Hit", LogLevel::Error));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace shadeon::test

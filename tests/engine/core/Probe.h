@@ -71,6 +71,68 @@ public:
     static void describe(ClassBuilder<Quiet>& c) { c.name("Quiet").base<Behaviour>().field("value", &Quiet::value); }
 };
 
+// What a Hazard does from the one step it is armed for.
+enum class Mischief {
+    DestroyObjectNow,
+    DestroySelfNow,
+    DestroyPeerNow,
+    Reenable,
+    DetachSelf,
+    SpawnChild,
+    StartRoutine,
+};
+
+// Logs its lifecycle steps like a Probe (without the per-frame ones) and, once, from the step
+// named in `armedAt`, does something that disturbs the engine pass running that step.
+class Hazard : public Behaviour {
+public:
+    std::string label = nextLabel();
+    std::string armedAt;
+    Mischief mischief = Mischief::DestroyObjectNow;
+    Ref<Component> peer;
+
+    void onCreate() override { step("create"); }
+    void onEnable() override { step("enable"); }
+    void onStart() override { step("start"); }
+    void onDisable() override { step("disable"); }
+    void onDestroy() override { step("destroy"); }
+
+    static void describe(ClassBuilder<Hazard>& c) { c.name("Hazard").base<Behaviour>(); }
+
+private:
+    void step(const std::string& name) {
+        events().push_back(label + "." + name);
+        if (armedAt != name) return;
+        armedAt.clear();
+        // Nothing may touch this object after the mischief: it may be gone.
+        switch (mischief) {
+            case Mischief::DestroyObjectNow: world().destroyNow(object()); break;
+            case Mischief::DestroySelfNow: world().destroyNow(*this); break;
+            case Mischief::DestroyPeerNow: if (peer) world().destroyNow(*peer); break;
+            case Mischief::Reenable:
+                setEnabled(false);
+                setEnabled(true);
+                break;
+            case Mischief::DetachSelf: transform().setParent(nullptr); break;
+            case Mischief::SpawnChild: world().createObject("Spawned", &transform()); break;
+            case Mischief::StartRoutine: startRoutine(ticking()); break;
+        }
+    }
+    Routine ticking() {
+        for (;;) {
+            co_await nextFrame();
+            events().push_back(label + ".tick");
+        }
+    }
+};
+
+inline Hazard& hazard(SceneObject& o, const std::string& label) {
+    nextLabel() = label;
+    Hazard& h = o.addComponent<Hazard>();
+    nextLabel() = "p";
+    return h;
+}
+
 inline void registerTestClasses() {
     registerClass<Probe>();
     registerClass<Quiet>();

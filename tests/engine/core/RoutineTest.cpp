@@ -230,5 +230,71 @@ TEST_F(RoutineTest, StopRoutineStopsOnlyThatOne) {
     EXPECT_TRUE(b);
 }
 
+Routine hideThenTick(SceneObject* o) {
+    o->setActive(false);  // in the first step, before startRoutine has returned
+    for (;;) {
+        co_await nextFrame();
+        events().push_back("tick");
+    }
+}
+
+TEST_F(RoutineTest, RoutineThatDeactivatesItsObjectInItsFirstStepStops) {
+    runner->startRoutine(hideThenTick(object));
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+    frames(world, 2);
+    object->setActive(true);
+    frames(world, 2);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "tick"), 0);
+}
+
+// A routine started from the disable step of a behaviour that is being destroyed (its object is
+// still active then) ends with the behaviour instead of running on without it.
+TEST_F(RoutineTest, RoutineStartedWhileItsBehaviourEndsNeverRuns) {
+    for (bool wholeObject : {true, false}) {
+        SCOPED_TRACE(wholeObject ? "object destroyed" : "behaviour destroyed");
+        events().clear();
+        SceneObject& o = world.createObject("H");
+        Hazard& h = hazard(o, "h");
+        h.armedAt = "disable";
+        h.mischief = Mischief::StartRoutine;
+        frames(world);
+        if (wholeObject) world.destroy(o);
+        else world.destroy(h);
+        frames(world, 3);
+        EXPECT_EQ(std::count(events().begin(), events().end(), "h.tick"), 0);
+        EXPECT_EQ(world.routines().runningCount(), 0u);
+        if (!wholeObject) world.destroyNow(o);
+    }
+}
+
+Routine destroyOwnerThenFail(SceneObject* o) {
+    co_await nextFrame();
+    o->world().destroyNow(*o);
+    throw std::runtime_error("after the end");
+}
+
+TEST_F(RoutineTest, FailureOfARoutineWhoseOwnerIsGoneIsStillLogged) {
+    runner->startRoutine(destroyOwnerThenFail(object));
+    frames(world, 2);
+    EXPECT_TRUE(world.log().contains("failed: after the end", LogLevel::Error));
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
+Routine waitOnBrokenCondition(bool* after) {
+    Ref<SceneObject> gone;
+    co_await waitUntil([&] { return gone->activeSelf(); });
+    *after = true;
+}
+
+TEST_F(RoutineTest, FailingWaitConditionIsLoggedAndEndsTheRoutine) {
+    bool after = false;
+    runner->startRoutine(waitOnBrokenCondition(&after));
+    frames(world, 2);
+    EXPECT_TRUE(world.log().contains(
+        "Routine of Runner on 'R' failed in its wait condition: reference to a SceneObject", LogLevel::Error));
+    EXPECT_FALSE(after);
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
 }  // namespace
 }  // namespace shadeon::test

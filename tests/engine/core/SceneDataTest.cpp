@@ -116,7 +116,7 @@ TEST_F(SceneDataTest, BadDataIsRefusedNamingFileObjectAndField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "A/Missing"}}]}]})",
          "scenes/T.json: object \"A\": component Probe: field \"target\": no object \"A/Missing\" in scenes/T.json"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Route", "fields": {"probe": "A"}}]}]})",
-         "field \"probe\": object 'A' has no Probe component"},
+         "field \"probe\": object \"A\" has no Probe component"},
         {R"({"objects": [{"name": "A", "colour": "red"}]})", "scenes/T.json: object \"A\": unknown key \"colour\""},
         {R"({"objects": [{"name": "A", "layer": "Nowhere"}]})", "object \"A\": \"layer\": unknown layer \"Nowhere\""},
         {R"({"objects": [{"name": "A", "position": [1, 2]}]})", "\"position\": expected [x, y, z], got [1,2]"},
@@ -124,6 +124,31 @@ TEST_F(SceneDataTest, BadDataIsRefusedNamingFileObjectAndField) {
         {R"({"objects": [{"tag": "X"}]})", "scenes/T.json: object #0 needs a \"name\""},
         {R"({"objects": {}})", "scenes/T.json: \"objects\" must be a list of objects"},
         {R"({"objects": [}")", "scenes/T.json: not valid JSON"},
+        // Values that used to slip through, or were refused with a misleading message.
+        {R"({"objects": [{"name": "A", "id": "door"}, {"name": "B", "id": "door"}]})",
+         "scenes/T.json: object \"B\": \"id\": id \"door\" is already used by object \"A\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 1, "count": 2}}]}]})",
+         "scenes/T.json: duplicate key \"count\""},
+        {R"({"objects": [{"name": "A/B"}]})", "scenes/T.json: \"name\": a name cannot contain \"/\", got \"A/B\""},
+        {R"({"objects": [{"name": "A"}, {"name": "A"}, {"name": "B", "components": [{"type": "Probe", "fields": {"target": "A"}}]}]})",
+         "object \"B\": component Probe: field \"target\": \"A\" names more than one object in scenes/T.json"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Route", "fields": {"ease": [{"time": 0, "value": 1, "slope": 2}]}}]}]})",
+         "field \"ease.keys[0].slope\": unknown member of a curve key"},
+        {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "object \"A\": \"layer\": unknown layer 4294967296"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 3000000000}}]}]})",
+         "field \"count\": number 3000000000 out of range (-2147483648 to 2147483647)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 1e30}}]}]})",
+         "field \"count\": number 1e+30 out of range (-2147483648 to 2147483647)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 18446744073709551615}}]}]})",
+         "field \"count\": number 18446744073709551615 out of range (-2147483648 to 2147483647)"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": 1e39}}]}]})",
+         "field \"speed\": number 1e+39 out of range for a float"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Route", "fields": {"points": [{"point": [0, 1e39, 0]}]}}]}]})",
+         "field \"points[0].point\": number 1e+39 out of range for a float"},
+        {R"({"objects": [{"name": "A", "position": [0, 1e39, 0]}]})",
+         "object \"A\": \"position\": number 1e+39 out of range for a float"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Route", "fields": {"points": [{}, {"marker": "Nope"}]}}]}]})",
+         "component Route: field \"points[1].marker\": no object \"Nope\" in scenes/T.json"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -141,6 +166,28 @@ TEST_F(SceneDataTest, RefusedSceneLeavesTheCurrentSceneRunning) {
     EXPECT_NE(world.find("Keep"), nullptr);
     EXPECT_EQ(world.find("New"), nullptr);
     EXPECT_TRUE(lifecycleEvents().empty());  // neither scene saw a lifecycle step
+}
+
+// A component whose constructor fails while the loader builds the scene.
+class Fragile : public Behaviour {
+public:
+    static inline bool fail = false;
+    Fragile() {
+        if (fail) throw std::runtime_error("no memory for the mesh");
+    }
+    static void describe(ClassBuilder<Fragile>& c) { c.name("Fragile"); }
+};
+
+TEST_F(SceneDataTest, ComponentThatCannotBeMadeLeavesNothingHalfBuilt) {
+    registerClass<Fragile>();
+    ASSERT_EQ(load(R"({"objects": [{"name": "Keep"}]})"), "");
+    Fragile::fail = true;
+    const std::string error = load(R"({"objects": [{"name": "A", "children": [
+        {"name": "B", "components": [{"type": "Probe"}]}, {"name": "C", "components": [{"type": "Fragile"}]}]}]})");
+    Fragile::fail = false;
+    EXPECT_EQ(error, "scenes/T.json: object \"A/C\": component Fragile cannot be made: no memory for the mesh");
+    EXPECT_EQ(world.objectCount(), 1u);
+    EXPECT_NE(world.find("Keep"), nullptr);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Probe.h"
+#include "core/SceneDescription.h"
 #include "core/SceneManager.h"
 
 namespace shadeon::test {
@@ -146,7 +147,8 @@ TEST_F(SceneLoadTest, PrefabTemplatesAreInactiveAndCopyable) {
     EXPECT_EQ(copy.getComponent<Probe>()->target.get(), copy.transform().find("Lid") ? &copy.transform().find("Lid")->object() : nullptr);
     EXPECT_EQ(world.scenes().prefabTemplate("Crate"), t);  // loaded once
     EXPECT_EQ(world.scenes().prefabTemplate("Missing"), nullptr);
-    EXPECT_TRUE(world.log().contains("Prefab 'Missing' cannot be loaded", LogLevel::Error));
+    EXPECT_TRUE(world.log().contains("Prefab 'Missing' cannot be loaded: scenes/prefabs/Missing.json: no such prefab",
+                                     LogLevel::Error));
 }
 
 // Editor reset runs when the loader adds the component, before the scene's values.
@@ -167,6 +169,53 @@ TEST_F(SceneLoadTest, EditorResetRunsBeforeSceneValues) {
     ResetProbe* r = world.find("Pad")->getComponent<ResetProbe>();
     EXPECT_EQ(r->size, 5);
     EXPECT_TRUE(r->sawQuiet);
+}
+
+// Looks an object up from its creation step.
+class Seeker : public Behaviour {
+public:
+    std::string look;
+    bool found = false;
+    void onCreate() override { found = world().find(look) != nullptr; }
+    static void describe(ClassBuilder<Seeker>& c) { c.name("Seeker").field("look", &Seeker::look); }
+};
+
+TEST_F(SceneLoadTest, CreationStepsOfANewSceneSeeAllOfIt) {
+    registerClass<Seeker>();
+    PrefabFiles prefabs;
+    auto d = prepareSceneText(R"({"objects": [
+        {"name": "First", "components": [{"type": "Seeker", "fields": {"look": "Second/Inner"}}]},
+        {"name": "Second", "children": [{"name": "Inner"}]}]})",
+                              "scenes/T.json", testContentRoot(), ClassRegistry::global(), world.layers(), prefabs);
+    world.scenes().activate(*d);
+    EXPECT_TRUE(world.find("First")->getComponent<Seeker>()->found);
+}
+
+// Leaves an object behind from its destroy step.
+class Litterer : public Behaviour {
+public:
+    void onDestroy() override { world().createObject("Debris"); }
+    static void describe(ClassBuilder<Litterer>& c) { c.name("Litterer"); }
+};
+
+TEST_F(SceneLoadTest, ObjectsMadeWhileASceneEndsEndWithIt) {
+    ASSERT_TRUE(world.scenes().loadSceneNow("Alpha"));
+    world.find("Canvas")->addComponent<Litterer>();
+    ASSERT_TRUE(world.scenes().loadSceneNow("Beta"));
+    EXPECT_EQ(world.find("Debris"), nullptr);
+    ASSERT_EQ(world.sceneRoots().size(), 1u);
+    EXPECT_EQ(world.sceneRoots().front()->name(), "Beta");
+}
+
+TEST_F(SceneLoadTest, BackgroundLoadUsesTheSettingsItWasStartedWith) {
+    auto load = world.scenes().loadSceneInBackground("Beta");
+    world.scenes().setContentRoot("/nowhere");  // while the preparation may still be reading
+    for (int i = 0; i < 2000 && !load->isDone() && !load->failed(); ++i) {
+        frames(world);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(load->isDone());
+    EXPECT_EQ(world.scenes().activeSceneName(), "Beta");
 }
 
 }  // namespace
