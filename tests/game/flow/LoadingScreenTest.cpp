@@ -99,3 +99,28 @@ TEST_F(SlowLoadTest, CountNeverJumpsNorPassesTheRealProgress) {
 
 }  // namespace
 }  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// The loading screen of a scene that cannot be loaded stays put (no endless wait) and says why.
+TEST(LoadingFailureTest, MissingTargetEndsTheRoutineAndLogs) {
+    resetStaticState();
+    game::registerGameClasses();
+    const auto dir = std::filesystem::temp_directory_path() / "shadeon_missing_target";
+    std::filesystem::create_directories(dir / "scenes");
+    std::filesystem::copy_file(std::string(SHADEON_SOURCE_DIR) + "/scenes/LoadingScene0.json",
+                               dir / "scenes/LoadingScene0.json", std::filesystem::copy_options::overwrite_existing);
+    World world;
+    world.scenes().setContentRoot(dir.string());
+    world.scenes().setStepLocked(true);
+    ASSERT_TRUE(world.scenes().loadSceneNow("LoadingScene0"));
+    for (int i = 0; i < 5; ++i) world.step(1.0 / 60);
+    EXPECT_EQ(world.scenes().activeSceneName(), "LoadingScene0");
+    EXPECT_TRUE(world.log().contains("Scene 'LowGame_0' cannot be loaded", LogLevel::Error));
+    EXPECT_EQ(world.routines().runningCount(), 0u);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace flowtest
