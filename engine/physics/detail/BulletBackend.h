@@ -1,0 +1,249 @@
+#pragma once
+// The Bullet side of the physics module. Included only by the module's .cpp files.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include "core/Ref.h"
+#include "math/Quat.h"
+#include "math/Vec3.h"
+#include "physics/Collider.h"
+#include "physics/CollisionFlags.h"
+#include "physics/ControllerHit.h"
+#include "physics/RayHit.h"
+#include "physics/detail/DbvtWalk.h"
+#include "physics/detail/Geometry.h"
+#include "physics/detail/ShapeDesc.h"
+
+namespace shadeon {
+class CharacterController;
+class Collider;
+class RigidBody;
+class Transform;
+class World;
+}  // namespace shadeon
+
+namespace shadeon::detail {
+
+class BulletBackend;
+struct BodyEntry;
+
+// What a Bullet collision object stands for (its user index; the user pointer is the entry).
+enum EntryKind : int { kColliderEntry = 1, kBodyEntry = 2 };
+
+// Broadphase groups. Only bodies take part in Bullet's own contact pairs; triggers and the
+// colliders of bodies ("query shapes") are there for queries and trigger volumes only.
+enum FilterGroup : int {
+    kGroupBody = 1,
+    kGroupStatic = 2,
+    kGroupController = 4,
+    kGroupQuery = 8,
+};
+
+// One registered collider (or character controller).
+struct ColliderEntry {
+    ColliderEntry(BulletBackend& b, Collider& c) : backend(b), collider(&c), ref(&c) {}
+    ColliderEntry(const ColliderEntry&) = delete;
+    ColliderEntry& operator=(const ColliderEntry&) = delete;
+
+    BulletBackend& backend;
+    Collider* collider;
+    Ref<Collider> ref;
+    uint64_t order = 0;  // registration order: ties and notification order follow it
+    bool controller = false;
+    bool trigger = false;
+    BodyEntry* body = nullptr;
+    ShapeDesc desc;
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;
+    Geometry geometry;
+    // The transform's pose when the shape was last placed.
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale{1, 1, 1};
+    const Transform* parent = nullptr;
+    btTransform inBody = btTransform::getIdentity();  // pose in the body's frame
+    uint64_t clearVersion = ~0ull;  // controllers: geometry version after their last move
+};
+
+// One registered rigid body.
+struct BodyEntry {
+    BodyEntry(BulletBackend& b, RigidBody& r) : backend(b), body(&r) {}
+    BodyEntry(const BodyEntry&) = delete;
+    BodyEntry& operator=(const BodyEntry&) = delete;
+
+    BulletBackend& backend;
+    RigidBody* body;
+    uint64_t order = 0;
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btCompoundShape> compound;
+    btEmptyShape empty;
+    std::vector<ColliderEntry*> colliders;  // attached, in registration order
+    // The transform's pose as last read or written.
+    Vec3 position;
+    Quat rotation;
+    bool dirty = true;  // shape or settings must be rebuilt
+    bool inWorld = false;
+    bool meshWarned = false;
+};
+
+// Which colliders a query or a controller move sees.
+struct QueryFilter {
+    unsigned mask = 0xffffffffu;  // layer mask
+    bool triggers = true;
+    // A character controller moving: it sees neither itself, nor colliders on its own object or
+    // below it, nor triggers, nor layers the layer matrix keeps apart from its own.
+    const ColliderEntry* mover = nullptr;
+    bool accepts(const ColliderEntry& e) const;
+};
+
+// Two colliders overlapping in a trigger volume; a < b in registration order.
+struct VolumePair {
+    uint64_t orderA = 0, orderB = 0;
+    Ref<Collider> a, b;
+    bool entered = false;  // the enter notification went out
+};
+
+class BulletBackend {
+public:
+    explicit BulletBackend(World& world);
+    ~BulletBackend();
+    BulletBackend(const BulletBackend&) = delete;
+    BulletBackend& operator=(const BulletBackend&) = delete;
+
+    World& world() const { return world_; }
+
+    // ---- registration (from the components' enable and disable steps)
+    void addCollider(Collider& collider);
+    void removeCollider(ColliderEntry& entry);
+    // The collider's shape description, trigger flag or moving-party flag changed.
+    void colliderChanged(ColliderEntry& entry);
+    void addBody(RigidBody& body);
+    void removeBody(BodyEntry& entry);
+    void bodyChanged(BodyEntry& entry);
+    void markMoversDirty() { moversDirty_ = true; }
+    // Registers the enabled colliders and bodies already in the world.
+    void adoptExisting();
+
+    // ---- settings
+    Vec3 gravity() const { return gravity_; }
+    void setGravity(Vec3 gravity);
+    void setLayersCollide(int a, int b, bool collide);
+    bool layersCollide(int a, int b) const;
+
+    // ---- rigid bodies
+    btRigidBody* readyBody(BodyEntry& entry);  // the Bullet body, rebuilt first when needed
+
+    // ---- the frame
+    // Brings every Bullet pose and shape up to date with the transforms.
+    void sync();
+    void step(float seconds);
+    // Trigger volume pairs: notifications for this step.
+    void updateVolumes();
+
+    // ---- queries (against the poses as they are: call sync() first). `dir` is a unit vector.
+    bool rayCast(Vec3 origin, Vec3 dir, float maxDistance, const QueryFilter& filter, RayHit* hit);
+    std::vector<RayHit> rayCastAll(Vec3 origin, Vec3 dir, float maxDistance, const QueryFilter& filter);
+    // Sweeps `shape` (a convex shape) from `from` along `dir`. Colliders the shape touches at
+    // its start are skipped unless `keepStartContacts`.
+    bool sweep(const btConvexShape& shape, Vec3 from, Quat rotation, Vec3 dir, float maxDistance,
+               const QueryFilter& filter, bool keepStartContacts, RayHit& hit);
+    // Sweeps a controller's capsule (exactly where the obstacle allows, else through Bullet);
+    // contacts it already touches count when moving into them.
+    bool sweepController(ColliderEntry& self, Vec3 centre, Vec3 dir, float length, const QueryFilter& filter,
+                         RayHit& hit, const ColliderEntry** touched);
+    // Registered colliders overlapping the shape, in registration order.
+    std::vector<ColliderEntry*> overlap(btCollisionShape& shape, Vec3 position, Quat rotation,
+                                        const QueryFilter& filter);
+
+    // ---- character controllers
+    struct Contact {
+        ControllerHit hit;
+        Ref<Collider> collider;
+    };
+    struct MoveOutcome {
+        Vec3 displacement;
+        CollisionFlags flags = CollisionFlags::None;
+        std::vector<Contact> contacts;
+    };
+    // Plans and applies the move (the transform is moved); contacts are for the caller to report.
+    MoveOutcome moveController(ColliderEntry& entry, Vec3 offset, bool grounded);
+
+    // Query-facing view of an entry.
+    static ColliderEntry* colliderOf(const btCollisionObject* object);
+    static RigidBody* bodyOf(const ColliderEntry& entry);
+    void fillHit(const ColliderEntry& entry, RayHit& hit) const;
+
+private:
+    friend class ControllerQueries;
+
+    // shapes and poses
+    void buildShape(ColliderEntry& e);
+    void place(ColliderEntry& e);
+    bool syncCollider(ColliderEntry& e);
+    void syncBody(BodyEntry& b);
+    void syncAll();
+    void syncSubtree(Transform& top);
+    void rebuildBody(BodyEntry& b);
+    void flushBodies();
+    void writeBack();
+    void addObject(ColliderEntry& e);
+    void removeObject(ColliderEntry& e);
+    void updateRole(ColliderEntry& e);
+    void computeInBody(ColliderEntry& e);
+    void attach(ColliderEntry& e, BodyEntry* body);
+    BodyEntry* findBody(const Collider& c) const;
+    void wakeBodiesNear(const btVector3& min, const btVector3& max);
+    void retire(ColliderEntry& e);
+    void refreshMovers();
+    bool isMover(const ColliderEntry& e) const;
+    void leaveAll(ColliderEntry& e);
+    void deliverLeaves();
+    bool overlapping(ColliderEntry& a, ColliderEntry& b);
+    bool layerPairAllowed(int a, int b) const { return (collide_[a & 31] >> (b & 31)) & 1u; }
+
+    World& world_;
+    Vec3 gravity_{0, -9.81f, 0};
+    std::array<uint32_t, 32> collide_;
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<btOverlapFilterCallback> pairFilter_;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // registration order
+    std::vector<std::unique_ptr<BodyEntry>> bodies_;         // registration order
+    std::vector<ColliderEntry*> movers_;                     // moving parties, registration order
+    bool moversDirty_ = true;
+    int dynamicBodies_ = 0;
+    uint64_t nextOrder_ = 1;
+    uint64_t syncedEpoch_ = ~0ull;
+    // Grows whenever something other than a controller's own move changes the geometry, so a
+    // controller knows when it must look for overlaps before moving.
+    uint64_t geometryVersion_ = 0;
+    bool bodiesDirty_ = false;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
+    std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes_;
+
+    DbvtWalk walk_;
+    // Broadphase insertions since its trees were last rebuilt; many of them leave poor trees.
+    int treeInsertions_ = 0;
+    std::vector<ColliderEntry*> candidates_;
+
+    std::vector<VolumePair> pairs_;  // sorted by (orderA, orderB)
+    // Leave notifications owed for a collider that just stopped taking part.
+    struct PendingLeave {
+        Ref<Collider> self, other;
+        bool selfFirst = true;  // self is the pair's first collider
+    };
+    std::vector<PendingLeave> pendingLeaves_;
+};
+
+}  // namespace shadeon::detail

@@ -1,0 +1,150 @@
+#include "physics/detail/CapsuleSweep.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics/detail/RayShapes.h"
+
+namespace shadeon::detail {
+
+namespace {
+
+constexpr float kTouch = 1e-4f;
+constexpr float kUpright = 1.0f - 1e-5f;
+
+Vec3 clampBox(Vec3 p, Vec3 h) {
+    return {std::clamp(p.x, -h.x, h.x), std::clamp(p.y, -h.y, h.y), std::clamp(p.z, -h.z, h.z)};
+}
+
+// A centre already touching something: blocked when moving into it (along -normal).
+bool startContact(Vec3 dir, Vec3 normal, float& distance) {
+    if (Vec3::dot(dir, normal) >= -1e-6f) return false;
+    distance = 0;
+    return true;
+}
+
+// Ray against a vertical segment (centre +- halfSegment along y) rounded by radius.
+bool rayUprightCapsule(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, float halfSegment, float radius,
+                       float& distance, Vec3& normal) {
+    const Vec3 closest = centre + Vec3{0, std::clamp(origin.y - centre.y, -halfSegment, halfSegment), 0};
+    const Vec3 away = origin - closest;
+    const float length = away.length();
+    if (length - radius <= kTouch) {
+        normal = length > 1e-6f ? away / length : -dir;
+        return startContact(dir, normal, distance);
+    }
+    return rayCapsule(origin, dir, maxDistance, centre, Vec3::up(), halfSegment, radius, distance, normal);
+}
+
+}  // namespace
+
+bool rayRoundedBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 h, float r, float& distance, Vec3& normal) {
+    const Vec3 inner = clampBox(origin, h);
+    const Vec3 away = origin - inner;
+    const float length = away.length();
+    if (length - r <= kTouch) {
+        if (length > 1e-6f) {
+            normal = away / length;
+        } else {
+            // The centre is inside the inner box: out through the nearest face.
+            int axis = 0;
+            float best = -INFINITY;
+            for (int i = 0; i < 3; ++i) {
+                const float gap = std::fabs(origin[i]) - h[i];
+                if (gap > best) best = gap, axis = i;
+            }
+            normal = Vec3{};
+            normal[axis] = origin[axis] < 0 ? -1.0f : 1.0f;
+        }
+        return startContact(dir, normal, distance);
+    }
+
+    // Faces: the box grown by r. Entering through the middle of a face is the answer.
+    const Vec3 grown = h + Vec3{r, r, r};
+    const bool insideGrown = std::fabs(origin.x) < grown.x && std::fabs(origin.y) < grown.y && std::fabs(origin.z) < grown.z;
+    if (!insideGrown) {
+        float enter = 0;
+        Vec3 faceNormal;
+        if (!rayBox(origin, dir, maxDistance, Vec3{}, Quat::identity(), grown, enter, faceNormal)) return false;
+        const Vec3 p = origin + dir * enter;
+        bool onFace = true;
+        for (int i = 0; i < 3; ++i)
+            if (faceNormal[i] == 0 && std::fabs(p[i]) > h[i]) onFace = false;
+        if (onFace) {
+            distance = enter;
+            normal = faceNormal;
+            return true;
+        }
+    }
+    // Near an edge or a corner: the rounded edges (their caps are the rounded corners).
+    bool found = false;
+    float best = maxDistance;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+        Vec3 along;
+        along[axis] = 1;
+        for (float sa : {-1.0f, 1.0f})
+            for (float sb : {-1.0f, 1.0f}) {
+                Vec3 centre;
+                centre[a] = sa * h[a];
+                centre[b] = sb * h[b];
+                float t = 0;
+                Vec3 n;
+                if (rayCapsule(origin, dir, best, centre, along, h[axis], r, t, n) && (!found || t < best)) {
+                    found = true;
+                    best = t;
+                    normal = n;
+                }
+            }
+    }
+    if (found) distance = best;
+    return found;
+}
+
+SweepOutcome sweepUprightCapsule(const Geometry& g, Vec3 centre, float halfSegment, float radius, Vec3 dir,
+                                 float length, SweepContact& out) {
+    switch (g.kind) {
+        case ShapeKind::Box: {
+            if ((g.rotation * Vec3::up()).y < kUpright) return SweepOutcome::Unsupported;
+            const Quat toLocal = g.rotation.inverse();
+            const Vec3 o = toLocal * (centre - g.centre);
+            const Vec3 d = toLocal * dir;
+            const Vec3 h{g.halfExtents.x, g.halfExtents.y + halfSegment, g.halfExtents.z};
+            float t = 0;
+            Vec3 n;
+            if (!rayRoundedBox(o, d, length, h, radius, t, n)) return SweepOutcome::Miss;
+            const Vec3 q = o + d * t;
+            const Vec3 onBox{std::clamp(q.x, -h.x, h.x), std::clamp(q.y, -g.halfExtents.y, g.halfExtents.y),
+                             std::clamp(q.z, -h.z, h.z)};
+            out.distance = t;
+            out.normal = g.rotation * n;
+            out.point = g.centre + g.rotation * onBox;
+            return SweepOutcome::Hit;
+        }
+        case ShapeKind::Sphere:
+        case ShapeKind::Capsule:
+        case ShapeKind::Controller: {
+            float otherHalf = 0;
+            if (g.kind != ShapeKind::Sphere) {
+                Vec3 axis;
+                axis[g.axis] = 1;
+                if (std::fabs((g.rotation * axis).y) < kUpright) return SweepOutcome::Unsupported;
+                otherHalf = g.halfSegment;
+            }
+            float t = 0;
+            Vec3 n;
+            if (!rayUprightCapsule(centre, dir, length, g.centre, halfSegment + otherHalf, radius + g.radius, t, n))
+                return SweepOutcome::Miss;
+            const Vec3 at = centre + dir * t;
+            const Vec3 onAxis = g.centre + Vec3{0, std::clamp(at.y - g.centre.y, -otherHalf, otherHalf), 0};
+            out.distance = t;
+            out.normal = n;
+            out.point = onAxis + n * g.radius;
+            return SweepOutcome::Hit;
+        }
+        default:
+            return SweepOutcome::Unsupported;
+    }
+}
+
+}  // namespace shadeon::detail

@@ -1,0 +1,205 @@
+// Trigger volume notifications: pairing, order, and leaving when a party stops taking part.
+#include <functional>
+#include <stdexcept>
+
+#include "PhysicsFixture.h"
+
+namespace shadeon::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class VolumeTest : public PhysicsTest {
+protected:
+    // A static trigger box of 2 m at `position`, listening.
+    SceneObject& zone(const std::string& name, Vec3 position = {}) {
+        BoxCollider& b = box(name, position, {2, 2, 2});
+        b.setTrigger(true);
+        recorder(b.object());
+        return b.object();
+    }
+    static Events withoutStays(const Events& events) {
+        Events out;
+        for (const std::string& e : events)
+            if (e.rfind("stay", 0) != 0) out.push_back(e);
+        return out;
+    }
+    void clearScene() {
+        std::vector<Ref<SceneObject>> roots(world.sceneRoots().begin(), world.sceneRoots().end());
+        for (const Ref<SceneObject>& r : roots)
+            if (SceneObject* o = r.get()) world.destroyNow(*o);
+        takeEvents();
+    }
+    // A ball on a kinematic body that the test moves by hand, listening.
+    SceneObject& ball(Vec3 position, const std::string& name = "Ball") {
+        SphereCollider& s = sphere(name, position);
+        s.object().addComponent<RigidBody>().setKinematic(true);
+        recorder(s.object());
+        return s.object();
+    }
+};
+
+TEST_F(VolumeTest, MovingBodyEntersStaysAndLeaves) {
+    zone("Zone");
+    SceneObject& b = ball({5, 0, 0});
+    fixedSteps(2);
+    EXPECT_TRUE(takeEvents().empty());
+
+    b.transform().setPosition({0.8f, 0, 0});
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"enter Zone Ball", "enter Ball Zone"}));
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"stay Zone Ball", "stay Ball Zone"}));
+    b.transform().setPosition({5, 0, 0});
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"leave Zone Ball", "leave Ball Zone"}));
+    fixedSteps(2);
+    EXPECT_TRUE(takeEvents().empty());
+}
+
+TEST_F(VolumeTest, FallingBodyPassesThroughOnce) {
+    zone("Zone");
+    SceneObject& b = object("Ball", {0, 4, 0});
+    b.addComponent<SphereCollider>();
+    b.addComponent<RigidBody>();
+    fixedSteps(100);  // 2 s: falls about 20 m, through the zone
+    const Events events = takeEvents();
+    EXPECT_EQ(withoutStays(events), (Events{"enter Zone Ball", "leave Zone Ball"}));
+    EXPECT_GT(events.size(), 4u);  // stays in between
+    EXPECT_LT(b.transform().position().y, -10.0f);
+}
+
+TEST_F(VolumeTest, PairsAreNotifiedInRegistrationOrder) {
+    zone("First");
+    zone("Second", {1, 0, 0});
+    ball({0.5f, 0, 0});
+    fixedSteps();
+    EXPECT_EQ(takeEvents(),
+              (Events{"enter First Ball", "enter Ball First", "enter Second Ball", "enter Ball Second"}));
+}
+
+TEST_F(VolumeTest, BodyObjectHearsAboutItsChildColliders) {
+    zone("Zone");
+    SceneObject& cart = object("Cart", {5, 0, 0});
+    cart.addComponent<RigidBody>().setKinematic(true);
+    recorder(cart);
+    SceneObject& wheel = object("Wheel", {5, 0, 0});
+    wheel.addComponent<SphereCollider>();
+    wheel.transform().setParent(&cart.transform());
+    cart.transform().setPosition({0, 0, 0});
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"enter Zone Wheel", "enter Cart Zone"}));
+}
+
+TEST_F(VolumeTest, CharacterControllerIsAMovingParty) {
+    zone("Zone");
+    SceneObject& player = object("Player", {5, 0, 0});
+    player.addComponent<CharacterController>();
+    recorder(player);
+    player.getComponent<CharacterController>()->move({-5, 0, 0});
+    EXPECT_NEAR(player.transform().position().x, 0.0f, 1e-4f);  // triggers do not block
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"enter Zone Player", "enter Player Zone"}));
+}
+
+TEST_F(VolumeTest, NothingBetweenCollidersThatDoNotMove) {
+    zone("Zone");
+    box("Crate", {0.5f, 0, 0});                             // static, overlapping the trigger
+    sphere("Marker", {-0.5f, 0, 0}).setTrigger(true);       // static trigger in the trigger
+    SceneObject& b = ball({5, 0, 0});
+    b.getComponent<SphereCollider>()->setTrigger(false);
+    box("Wall", {5, 0, 0});                                 // a body against a plain collider
+    fixedSteps(3);
+    EXPECT_TRUE(takeEvents().empty());
+
+    // A collider marked as a moving party (as navigation agents do) takes part without a body.
+    SphereCollider& agent = sphere("Agent", {0, 0, 0});
+    recorder(agent.object());
+    agent.setMovingParty(true);
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"enter Zone Agent", "enter Agent Zone", "enter Agent Marker"}));
+}
+
+TEST_F(VolumeTest, LeaveWhenAPartyStopsTakingPart) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& zone, SceneObject& ball)> act;
+        Events atOnce;      // right after the action
+        Events nextStep;    // in the fixed step after it
+    };
+    const Case cases[] = {
+        {"deactivate ball", [](SceneObject&, SceneObject& b) { b.setActive(false); }, {"leave Zone Ball"}, {}},
+        {"destroy ball now", [this](SceneObject&, SceneObject& b) { world.destroyNow(b); }, {"leave Zone Ball"}, {}},
+        {"destroy ball at frame end", [this](SceneObject&, SceneObject& b) { world.destroy(b); }, {}, {"leave Zone Ball"}},
+        {"disable ball collider", [](SceneObject&, SceneObject& b) { b.getComponent<SphereCollider>()->setEnabled(false); },
+         {"leave Zone Ball", "leave Ball Zone"}, {}},
+        {"deactivate zone", [](SceneObject& z, SceneObject&) { z.setActive(false); }, {"leave Ball Zone"}, {}},
+        // Without its body the ball no longer moves: the pair ends at the next step.
+        {"disable ball body", [](SceneObject&, SceneObject& b) { b.getComponent<RigidBody>()->setEnabled(false); }, {},
+         {"leave Zone Ball", "leave Ball Zone"}},
+    };
+    for (const Case& c : cases) {
+        SceneObject& z = zone("Zone");
+        SceneObject& b = ball({0, 0, 0});
+        fixedSteps();
+        ASSERT_EQ(takeEvents(), (Events{"enter Zone Ball", "enter Ball Zone"})) << c.name;
+        c.act(z, b);
+        EXPECT_EQ(takeEvents(), c.atOnce) << c.name;
+        fixedSteps();
+        EXPECT_EQ(withoutStays(takeEvents()), c.nextStep) << c.name;
+        fixedSteps();
+        EXPECT_EQ(withoutStays(takeEvents()), Events{}) << c.name;
+        clearScene();
+    }
+}
+
+TEST_F(VolumeTest, NoNotificationsWhileGameTimeIsStopped) {
+    zone("Zone");
+    ball({0, 0, 0});
+    world.time().setScale(0);
+    for (int i = 0; i < 5; ++i) world.step(1.0 / 60);
+    EXPECT_TRUE(takeEvents().empty());
+    world.time().setScale(1);
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"enter Zone Ball", "enter Ball Zone"}));
+}
+
+TEST_F(VolumeTest, ListenersMayFailOrDestroyTheOtherParty) {
+    SceneObject& z = zone("Zone");
+    SceneObject& b = ball({5, 0, 0});
+    z.getComponent<Recorder>()->onVolume = [](const std::string& kind, Collider&) {
+        if (kind == "enter") throw std::runtime_error("broken script");
+    };
+    b.transform().setPosition({0, 0, 0});
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"enter Zone Ball", "enter Ball Zone"}));
+    EXPECT_TRUE(world.log().contains("failed in volume enter: broken script", LogLevel::Error));
+
+    // Destroying the other party in the middle of a notification: it hears nothing more, and the
+    // listener hears it leave.
+    SceneObject& ghost = ball({5, 0, 0}, "Ghost");
+    z.getComponent<Recorder>()->onVolume = [this, &ghost](const std::string& kind, Collider& other) {
+        if (kind == "enter" && &other.object() == &ghost) world.destroyNow(ghost);
+    };
+    ghost.transform().setPosition({0, 0, 0});
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"stay Zone Ball", "stay Ball Zone", "enter Zone Ghost", "leave Zone Ghost"}));
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"stay Zone Ball", "stay Ball Zone"}));
+}
+
+TEST_F(VolumeTest, LayerMatrixKeepsLayersApart) {
+    zone("Zone");
+    SceneObject& b = ball({0, 0, 0});
+    b.setLayer(3);
+    physics.setLayersCollide(0, 3, false);
+    EXPECT_FALSE(physics.layersCollide(3, 0));
+    fixedSteps();
+    EXPECT_TRUE(takeEvents().empty());
+    physics.setLayersCollide(3, 0, true);
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"enter Zone Ball", "enter Ball Zone"}));
+}
+
+}  // namespace
+}  // namespace shadeon::test
