@@ -7,15 +7,15 @@
 #include "flow/Video.h"
 #include "flow/endzhong.h"
 #include "flow/mainmenu.h"
-#include "ui/UiActions.h"
-#ifdef SHADEON_HAS_PLAYER
+#include "physics/Physics.h"
 #include "player/PlayerClasses.h"
-#endif
+#include "ui/UiActions.h"
 
 namespace shadeon::game {
 
 void registerGameClasses() {
     registerUiClasses();
+    registerPhysicsClasses();
     // Scene flow and menus.
     registerClass<mainmenu>();
     registerClass<LOGO>();
@@ -32,9 +32,8 @@ void registerGameClasses() {
     registerClass<Loading4>();
     registerClass<Loading5>();
     registerClass<Loadingmenu>();
-#ifdef SHADEON_HAS_PLAYER
+    // The player character.
     registerPlayerClasses();
-#endif
 }
 
 }  // namespace shadeon::game
