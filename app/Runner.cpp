@@ -16,6 +16,8 @@
 #include "input/InputScript.h"
 #include "input/InputSystem.h"
 #include "input/ScriptedInputBackend.h"
+#include "physics/Physics.h"
+#include "physics/PhysicsWorld.h"
 #include "ui/UiActions.h"
 
 namespace shadeon::app {
@@ -106,6 +108,8 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
     world.random().setSeed(o.seed);
 
     InputSystem input(world, std::move(inputConfig));
+    PhysicsWorld physics(world);
+    registerPhysicsClasses();
     input.input().setScreenSize(o.screenWidth, o.screenHeight);
     if (backend) input.setScriptedBackend(backend.get());
     input.setUiActionHandler([&world](const UiAction& a) { performUiAction(world, a); });

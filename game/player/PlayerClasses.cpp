@@ -3,8 +3,14 @@
 #include "core/ClassRegistry.h"
 #include "player/FPS_Events.h"
 #include "player/FPS_Markers.h"
+#include "player/M_Agent_Regular.h"
+#include "player/M_CharacterMotor.h"
+#include "player/M_CheckInWater.h"
+#include "player/M_CrouchControl.h"
 #include "player/M_GenericAgent.h"
 #include "player/M_GenericCamera.h"
+#include "player/PlatformMover.h"
+#include "player/PlayerController.h"
 #include "weapons/M_GenericGun.h"
 
 void registerPlayerClasses() {
@@ -29,4 +35,12 @@ void registerPlayerClasses() {
     registerClass<M_GenericAgent>();
     registerClass<M_GenericCamera>();
     registerClass<M_GenericGun>();
+    // The hub-driven player agents, crouching and the test level's mover.
+    registerClass<KONGZHI::M_Agent_Regular>();
+    registerClass<PlayerController>();
+    registerClass<M_CrouchControl>();
+    registerClass<PlatformMover>();
+    // The component motor and the water check.
+    registerClass<KONGZHI::M_CharacterMotor>();
+    registerClass<M_CheckInWater>();
 }
