@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/FieldCodec.h"
+#include "math/Vec2.h"
+#include "math/Vec3.h"
+#include "render/Bounds.h"
+
+namespace shadeon {
+
+// Triangle geometry in the local space of its object. normals and uv are either empty or hold
+// one entry per vertex; triangles holds three vertex indices per triangle, clockwise seen from
+// the front (left-handed).
+struct Mesh {
+    std::string name;
+    std::vector<Vec3> vertices;  // [Unit: m]
+    std::vector<Vec3> normals;   // unit length
+    std::vector<Vec2> uv;        // texture coordinates, (0, 0) bottom-left
+    std::vector<int> triangles;
+
+    // The smallest box holding every vertex; an empty box at the origin without vertices.
+    Bounds bounds() const;
+    // The first problem with the data ("triangles[4]: index 9 out of range (8 vertices)"),
+    // or "" when the mesh is well formed.
+    std::string problem() const;
+
+    // A cube of edge `size` centred on the origin, 24 vertices with face normals. [Unit: m]
+    static Mesh cube(float size = 1);
+    // A square of edge `size` in the x-y plane facing -z (towards a camera looking along +z).
+    static Mesh quad(float size = 1);
+};
+
+// In data a mesh is a built-in shape by name ("Cube", "Quad") or a record:
+// {"name": "wedge", "vertices": [[0,0,0], ...], "normals": [...], "uv": [[0,0], ...],
+//  "triangles": [0, 1, 2, ...]}. Malformed geometry is refused.
+template <>
+struct Codec<Mesh> : PlainCodec {
+    static const char* name() { return "mesh"; }
+    static void read(Mesh& v, const DataNode& n, ReadContext& ctx);
+};
+
+}  // namespace shadeon

@@ -1,0 +1,18 @@
+#include "render/Render.h"
+
+#include "core/ClassRegistry.h"
+#include "render/Camera.h"
+#include "render/Light.h"
+#include "render/MeshFilter.h"
+#include "render/MeshRenderer.h"
+
+namespace shadeon {
+
+void registerRenderClasses() {
+    registerClass<Camera>();
+    registerClass<Light>();
+    registerClass<MeshFilter>();
+    registerClass<MeshRenderer>();
+}
+
+}  // namespace shadeon

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace shadeon {
+
+// Registers every render component class (Camera, Light, MeshFilter, MeshRenderer) with the
+// class registry, for scene files.
+void registerRenderClasses();
+
+}  // namespace shadeon
