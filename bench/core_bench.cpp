@@ -239,6 +239,27 @@ const char* benchScene() {
     return name;
 }
 
+constexpr int kFlatObjects = 20000;
+
+// "scenes/BenchFlat.json": 20,000 scene roots without children, one BenchSign each. Long lists
+// of objects at one level are what a parser that is slow on long lists would show.
+const char* benchFlatScene() {
+    static const char* name = [] {
+        std::ostringstream s;
+        s << "{\"objects\":[\n";
+        for (int i = 0; i < kFlatObjects; ++i) {
+            if (i) s << ",\n";
+            s << R"({"name":"Post)" << i << R"(","position":[)" << i % 200 << ",0," << i / 200
+              << R"(],"components":[{"type":"BenchSign","fields":{"size":1,"priority":)" << i % 3
+              << R"(,"text":"post )" << i << R"(","anchor":[0,1,0]}}]})";
+        }
+        s << "\n]}\n";
+        writeFile(contentRoot() / "scenes" / "BenchFlat.json", s.str());
+        return "BenchFlat";
+    }();
+    return name;
+}
+
 constexpr int kRigChildren = 9;  // under the root
 constexpr int kRigLeaves = 10;   // under each child
 constexpr int kRigObjects = 1 + kRigChildren * (1 + kRigLeaves);
@@ -436,6 +457,32 @@ void sceneLoad(benchmark::State& state) {
     state.counters["components"] = kSceneObjects * kSceneComponentsPerObject;
 }
 BENCHMARK(sceneLoad)->Name("SceneLoad/fresh_world")->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// loadSceneNow of the 20,000-root scene into a fresh world, timed as above. The cost per
+// object should match the grouped scene's: nothing in reading or building grows faster than
+// the length of a list.
+void flatSceneLoad(benchmark::State& state) {
+    const std::string scene = benchFlatScene();
+    Stopwatch watch;
+    for (auto _ : state) {
+        auto world = std::make_unique<World>();
+        world->scenes().setContentRoot(contentRoot().string());
+        watch.start();
+        const bool loaded = world->scenes().loadSceneNow(scene);
+        watch.stop(state);
+        if (!loaded || world->objectCount() != static_cast<std::size_t>(kFlatObjects)) {
+            state.SkipWithError(("scene load failed: " + lastLogLine(*world)).c_str());
+            break;
+        }
+        world->step(kFrameSeconds);
+        world.reset();
+    }
+    reportPerItem(state, watch, 1, "ms_per_load", 1e-6);
+    const double iterations = static_cast<double>(state.iterations());
+    if (iterations > 0) state.counters["ns_per_object"] = watch.totalNs() / (iterations * kFlatObjects);
+    state.counters["objects"] = kFlatObjects;
+}
+BENCHMARK(flatSceneLoad)->Name("SceneLoad/20000_roots")->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same load into a world that already shows the scene and has run a frame of it, so the
 // timed call also ends the previous scene's 10,000 objects (disable and destroy steps).

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -58,9 +59,23 @@ public:
     template <class M, class C>
     FieldBuilder& field(std::string_view name, M C::*member) {
         static_assert(std::is_base_of_v<C, Owner>, "field must be a member of the described type");
-        list_.add(FieldInfo{std::string(name), &codecOf<M>(), [member](void* self) -> void* {
-                                return &(static_cast<Owner*>(self)->*member);
-                            }});
+        FieldInfo info{std::string(name), &codecOf<M>(), [member](void* self) -> void* {
+                           return &(static_cast<Owner*>(self)->*member);
+                       }};
+        static_assert(sizeof(member) <= sizeof(info.member));
+        std::memcpy(info.member, &member, sizeof(member));
+        info.copyValue = [](void* to, const void* from, const FieldInfo& self) {
+            M C::*m;
+            std::memcpy(&m, self.member, sizeof(m));
+            static_cast<Owner*>(to)->*m = static_cast<const Owner*>(from)->*m;
+        };
+        if (Codec<M>::hasReferences())
+            info.remapValue = [](void* object, const CloneMap& map, const FieldInfo& self) {
+                M C::*m;
+                std::memcpy(&m, self.member, sizeof(m));
+                Codec<M>::remap(static_cast<Owner*>(object)->*m, map);
+            };
+        list_.add(std::move(info));
         return *this;
     }
 

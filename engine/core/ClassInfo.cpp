@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/ClassBuilder.h"
+#include "core/DataDocument.h"
 #include "core/SceneObject.h"
 
 namespace shadeon {
@@ -131,12 +132,15 @@ void Codec<bool>::read(bool& v, const DataNode& n, ReadContext&) {
 template <class T>
 void Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>::read(T& v, const DataNode& n,
                                                                                         ReadContext&) {
-    if (!n.isNumber() || std::trunc(n.asNumber()) != n.asNumber()) throwExpected("a whole number", n);
+    const DataValue* value = dataValueOf(n);
+    if (!value || !isNumberValue(*value) || std::trunc(numberOf(*value)) != numberOf(*value))
+        throwExpected("a whole number", n);
     // Data numbers are read as 64-bit signed values: that bounds unsigned 64-bit fields too.
     constexpr int64_t lo = static_cast<int64_t>(std::numeric_limits<T>::min());
     constexpr int64_t hi = static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<T>::max(), INT64_MAX));
-    const int64_t x = n.isInteger() ? n.asInteger() : 0;
-    if (!n.isInteger() || x < lo || x > hi)
+    const bool integer = n.isInteger();
+    const int64_t x = integer ? n.asInteger() : 0;
+    if (!integer || x < lo || x > hi)
         throw DataError("number " + n.describe() + " out of range (" + std::to_string(lo) + " to " +
                         std::to_string(hi) + ")");
     v = static_cast<T>(x);
@@ -154,7 +158,7 @@ template struct Codec<unsigned char>;
 namespace {
 // A number of the data that a float can hold.
 float floatOf(const DataNode& n) {
-    const double d = n.asNumber();
+    const double d = numberOf(*dataValueOf(n));
     if (!std::isfinite(d) || std::abs(d) > FLT_MAX)
         throw DataError("number " + n.describe() + " out of range for a float");
     return static_cast<float>(d);
@@ -163,7 +167,8 @@ float floatOf(const DataNode& n) {
 
 template <class T>
 void Codec<T, std::enable_if_t<std::is_floating_point_v<T>>>::read(T& v, const DataNode& n, ReadContext&) {
-    if (!n.isNumber()) throwExpected("a number", n);
+    const DataValue* value = dataValueOf(n);
+    if (!value || !isNumberValue(*value)) throwExpected("a number", n);
     if constexpr (std::is_same_v<T, float>) v = floatOf(n);
     else v = static_cast<T>(n.asNumber());
 }
@@ -171,17 +176,19 @@ template struct Codec<float>;
 template struct Codec<double>;
 
 void Codec<std::string>::read(std::string& v, const DataNode& n, ReadContext&) {
-    if (!n.isString()) throwExpected("a string", n);
-    v = n.asString();
+    const DataValue* value = dataValueOf(n);
+    if (!value || value->kind != DataValue::String) throwExpected("a string", n);
+    v.assign(value->text());
 }
 
 namespace {
 void readFloats(float* out, std::size_t count, const DataNode& n, const char* what) {
-    if (!n.isArray() || n.size() != count) throwExpected(what, n);
+    const DataValue* list = dataValueOf(n);
+    if (!list || list->kind != DataValue::Array || list->size != count) throwExpected(what, n);
     for (std::size_t i = 0; i < count; ++i) {
-        DataNode item = n.at(i);
-        if (!item.isNumber()) throwExpected(what, n);
-        out[i] = floatOf(item);
+        const DataValue* item = list->item(i);
+        if (!isNumberValue(*item)) throwExpected(what, n);
+        out[i] = floatOf(DataNode(item));
     }
 }
 }  // namespace

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,13 @@ struct FieldInfo {
     std::string name;
     const FieldCodec* codec = nullptr;
     std::function<void*(void*)> address;  // declaring-class pointer -> field pointer
+    // Assigns the field of one instance of the declaring class from another (declaring-class
+    // pointers; null for fields declared without it). One direct call, for copying objects.
+    void (*copyValue)(void* to, const void* from, const FieldInfo& self) = nullptr;
+    // Re-targets the references the field holds into a copied subtree (declaring-class
+    // pointer); null when the field holds none.
+    void (*remapValue)(void* object, const CloneMap& map, const FieldInfo& self) = nullptr;
+    alignas(std::max_align_t) unsigned char member[16] = {};  // the member pointer both use
 };
 
 // The fields of a class or a nested record, in declaration order.

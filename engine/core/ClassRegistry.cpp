@@ -14,7 +14,7 @@ void ClassRegistry::add(const ClassInfo& info) {
 }
 
 const ClassInfo* ClassRegistry::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : it->second;
 }
 

@@ -23,7 +23,12 @@ public:
     std::vector<std::string> names() const;
 
 private:
-    std::unordered_map<std::string, const ClassInfo*> byName_;
+    // Looked up by string_view without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, const ClassInfo*, NameHash, std::equal_to<>> byName_;
 };
 
 template <class T>

@@ -1,69 +1,88 @@
 #include "core/DataNode.h"
 
 #include <cmath>
+#include <string>
 
-#include <nlohmann/json.hpp>
+#include "core/DataDocument.h"
 
 namespace shadeon {
 
-using Json = nlohmann::json;
 namespace {
-const Json& j(const void* p) { return *static_cast<const Json*>(p); }
+const DataValue& v(const void* p) { return *static_cast<const DataValue*>(p); }
+
+// A value of the wrong kind for an accessor: a fault of the caller, reported as bad data.
+[[noreturn]] void wrongKind(const char* what, const DataNode& n) { throwExpected(what, n); }
 }  // namespace
 
-bool DataNode::isNull() const { return value_ && j(value_).is_null(); }
-bool DataNode::isBool() const { return value_ && j(value_).is_boolean(); }
-bool DataNode::isNumber() const { return value_ && j(value_).is_number(); }
+bool DataNode::isNull() const { return value_ && v(value_).kind == DataValue::Null; }
+bool DataNode::isBool() const { return value_ && v(value_).kind == DataValue::Bool; }
+bool DataNode::isNumber() const {
+    if (!value_) return false;
+    const auto k = v(value_).kind;
+    return k == DataValue::Integer || k == DataValue::Unsigned || k == DataValue::Float;
+}
 bool DataNode::isInteger() const {
     if (!value_) return false;
-    const Json& v = j(value_);
-    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX);
-    if (v.is_number_integer()) return true;
-    if (v.is_number_float()) {
-        // Whole and within 64 bits (converting a larger value would be undefined).
-        const double d = v.get<double>();
-        return d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == std::trunc(d);
+    const DataValue& x = v(value_);
+    switch (x.kind) {
+        case DataValue::Unsigned: return x.whole <= static_cast<uint64_t>(INT64_MAX);
+        case DataValue::Integer: return true;
+        case DataValue::Float:
+            // Whole and within 64 bits (converting a larger value would be undefined).
+            return x.number >= -9223372036854775808.0 && x.number < 9223372036854775808.0 &&
+                   x.number == std::trunc(x.number);
+        default: return false;
     }
-    return false;
 }
-bool DataNode::isString() const { return value_ && j(value_).is_string(); }
-bool DataNode::isArray() const { return value_ && j(value_).is_array(); }
-bool DataNode::isObject() const { return value_ && j(value_).is_object(); }
+bool DataNode::isString() const { return value_ && v(value_).kind == DataValue::String; }
+bool DataNode::isArray() const { return value_ && v(value_).kind == DataValue::Array; }
+bool DataNode::isObject() const { return value_ && v(value_).kind == DataValue::Object; }
 
-bool DataNode::asBool() const { return j(value_).get<bool>(); }
-double DataNode::asNumber() const { return j(value_).get<double>(); }
+bool DataNode::asBool() const {
+    if (!isBool()) wrongKind("true or false", *this);
+    return v(value_).boolean;
+}
+double DataNode::asNumber() const {
+    if (!value_) wrongKind("a number", *this);
+    const DataValue& x = v(value_);
+    switch (x.kind) {
+        case DataValue::Integer: return static_cast<double>(x.integer);
+        case DataValue::Unsigned: return static_cast<double>(x.whole);
+        case DataValue::Float: return x.number;
+        default: wrongKind("a number", *this);
+    }
+}
 int64_t DataNode::asInteger() const {
-    const Json& v = j(value_);
-    return v.is_number_float() ? static_cast<int64_t>(v.get<double>()) : v.get<int64_t>();
+    if (!value_) wrongKind("a whole number", *this);
+    const DataValue& x = v(value_);
+    switch (x.kind) {
+        case DataValue::Integer: return x.integer;
+        case DataValue::Unsigned: return static_cast<int64_t>(x.whole);
+        case DataValue::Float: return static_cast<int64_t>(x.number);
+        default: wrongKind("a whole number", *this);
+    }
 }
-std::string DataNode::asString() const { return j(value_).get<std::string>(); }
-
-std::size_t DataNode::size() const {
-    if (!value_) return 0;
-    const Json& v = j(value_);
-    return v.is_array() || v.is_object() ? v.size() : 0;
+std::string DataNode::asString() const {
+    if (!isString()) wrongKind("a string", *this);
+    return std::string(v(value_).text());
 }
 
-DataNode DataNode::at(std::size_t index) const { return DataNode(&j(value_)[index]); }
+std::size_t DataNode::size() const { return value_ && v(value_).isContainer() ? v(value_).size : 0; }
 
-DataNode DataNode::member(std::string_view name) const {
-    if (!isObject()) return DataNode();
-    const Json& v = j(value_);
-    auto it = v.find(name);
-    return it == v.end() ? DataNode() : DataNode(&*it);
+DataNode DataNode::at(std::size_t index) const {
+    if (!isArray() || index >= v(value_).size) return DataNode();
+    return DataNode(v(value_).item(index));
 }
+
+DataNode DataNode::member(std::string_view name) const { return value_ ? DataNode(v(value_).find(name)) : DataNode(); }
 
 void DataNode::forEachMember(const std::function<void(std::string_view, DataNode)>& fn) const {
     if (!isObject()) return;
-    for (auto it = j(value_).begin(); it != j(value_).end(); ++it) fn(it.key(), DataNode(&it.value()));
+    const DataValue& x = v(value_);
+    for (std::size_t i = 0; i < x.size; ++i) fn(x.memberKey(i), DataNode(x.memberValue(i)));
 }
 
-std::string DataNode::describe() const {
-    if (!value_) return "nothing";
-    std::string text = j(value_).dump();
-    if (text.size() > 60) text = text.substr(0, 57) + "...";
-    return text;
-}
+std::string DataNode::describe() const { return describeDataValue(static_cast<const DataValue*>(value_)); }
 
 void DataError::prependField(std::string_view segment) {
     if (fieldPath_.empty()) fieldPath_ = std::string(segment);

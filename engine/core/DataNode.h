@@ -8,8 +8,10 @@
 
 namespace shadeon {
 
-// A read-only view of one value of a parsed data file (scene, prefab). Keeps the parser's types
-// out of the headers that scripts include. An invalid node stands for a missing member.
+// A read-only view of one value of a parsed data file (scene, prefab); valid while the loader
+// keeps the file's document. Keeps the parser's types out of the headers that scripts include.
+// An invalid node stands for a missing member; an object's members are visited in the byte
+// order of their names.
 class DataNode {
 public:
     DataNode() = default;

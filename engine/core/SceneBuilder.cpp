@@ -1,6 +1,9 @@
 #include "core/SceneBuilder.h"
 
 #include <exception>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/ClassBuilder.h"
 #include "core/SceneManager.h"
@@ -17,9 +20,12 @@ public:
 
     std::vector<SceneObject*> run() {
         try {
-            for (const ObjectDesc& r : d_.roots) make(r, nullptr);
-            for (auto& [comp, desc] : components_) editorReset(*comp);
-            for (auto& [comp, desc] : components_) applyFields(*comp, *desc.first, *desc.second);
+            made_.assign(d_.objects.size(), nullptr);
+            components_.reserve(d_.components.size());
+            roots_.reserve(d_.roots.size());
+            for (uint32_t r : d_.roots) make(r, nullptr);
+            for (const Made& m : components_) editorReset(*m.component);
+            for (const Made& m : components_) applyFields(*m.component, *m.object, *m.desc);
             for (Pending& p : pending_) resolve(p);
         } catch (...) {
             for (SceneObject* r : roots_) world_.destroyDetached(*r);
@@ -29,24 +35,40 @@ public:
     }
 
     void deferReference(std::string text, std::function<void(SceneObject&)> assign) override {
-        pending_.push_back({std::move(text), std::move(assign), scope_,
-                            *curFile_ + ": object \"" + curObject_->where + "\": component " + curComponent_->cls->name +
-                                ": field \"" + fieldPath(curField_, subPath()) + "\""});
+        pending_.push_back({std::move(text), std::move(assign), scope_, curObject_, curComponent_, curField_, subPath()});
     }
 
 private:
+    struct Made {
+        Component* component;
+        const ObjectDesc* object;
+        const ComponentDesc* desc;
+    };
+    // A reference read from a field, resolved once every object exists. The rest says where it
+    // was written, for messages.
     struct Pending {
         std::string text;
         std::function<void(SceneObject&)> assign;
         int scope;
-        std::string location;
+        const ObjectDesc* object;
+        const ComponentDesc* component;
+        std::string_view field;
+        std::string below;
+    };
+    // The paths a file instance can name, made when a reference first needs them.
+    struct PathIndex {
+        std::unordered_map<std::string, uint32_t> byPath;
+        std::unordered_set<std::string> ambiguous;  // paths shared by several objects
     };
 
-    SceneObject& make(const ObjectDesc& d, SceneObject* parent) {
-        SceneObject& o = world_.newDetachedObject(d.name);
+    const ObjectDesc& object(uint32_t index) const { return d_.objects[index]; }
+
+    SceneObject& make(uint32_t index, SceneObject* parent) {
+        const ObjectDesc& d = object(index);
+        SceneObject& o = world_.newDetachedObject(std::string(d.name), d.componentCount + 1);
         if (!parent) roots_.push_back(&o);  // from here on a failure discards it with its subtree
-        made_.emplace(&d, &o);
-        o.setTag(d.tag);
+        made_[index] = &o;
+        o.setTag(std::string(d.tag));
         o.setLayer(d.layer);
         Transform& t = o.transform();
         t.setLocalPosition(d.position);
@@ -54,19 +76,19 @@ private:
         t.setLocalScale(d.scale);
         if (parent) t.setParent(&parent->transform(), false);
         if (!d.active) world_.setInitialActive(o, false);
-        for (const ComponentDesc& c : d.components) {
+        for (uint32_t k = d.firstComponent; k != kNoDesc; k = d_.components[k].next) {
+            const ComponentDesc& c = d_.components[k];
             Component* made = nullptr;
             try {
                 made = &o.addComponent(*c.cls);  // detached: no lifecycle step runs
             } catch (const std::exception& e) {
-                throw SceneDataError(d.file + ": object \"" + d.where + "\": component " + c.cls->name +
+                throw SceneDataError(d_.fileOf(d.scope) + ": object \"" + d.where + "\": component " + c.cls->name +
                                      " cannot be made: " + e.what());
             }
-            Component& comp = *made;
-            comp.setEnabled(c.enabled);
-            components_.emplace_back(&comp, std::make_pair(&d, &c));
+            made->setEnabled(c.enabled);
+            components_.push_back({made, &d, &c});
         }
-        for (const ObjectDesc& child : d.children) make(child, &o);
+        for (uint32_t child = d.firstChild; child != kNoDesc; child = object(child).nextSibling) make(child, &o);
         return o;
     }
 
@@ -79,20 +101,18 @@ private:
     }
 
     void applyFields(Component& c, const ObjectDesc& od, const ComponentDesc& cd) {
-        for (const FieldLayer& layer : cd.layers) {
+        curObject_ = &od;
+        curComponent_ = &cd;
+        for (uint32_t l = cd.firstLayer; l != kNoDesc; l = d_.layers[l].next) {
+            const FieldLayer& layer = d_.layers[l];
             scope_ = layer.scope;
-            curFile_ = &layer.file;
-            curObject_ = &od;
-            curComponent_ = &cd;
-            for (auto it = layer.fields->begin(); it != layer.fields->end(); ++it) {
-                curField_ = it.key();
-                const ClassInfo* owner = nullptr;
-                const FieldInfo* f = cd.cls->findField(it.key(), &owner);
-                if (!f) throw SceneDataError(layer.file + ": object \"" + od.where + "\": unknown field \"" + it.key() + "\"");
+            for (uint32_t i = layer.firstValue; i < layer.firstValue + layer.valueCount; ++i) {
+                const FieldValue& v = d_.fieldValues[i];
+                curField_ = v.name;
                 try {
-                    f->codec->read(f->address(owner->self(&c)), DataNode(&it.value()), *this);
+                    v.field->codec->read(v.field->address(v.owner->self(&c)), v.value, *this);
                 } catch (const DataError& e) {
-                    throw SceneDataError(fieldLocation(layer.file, od.where, cd.cls->name, it.key(), e) + ": " + e.problem());
+                    throw SceneDataError(location(layer.scope, od, cd, v.name, e.fieldPath()) + ": " + e.problem());
                 }
             }
         }
@@ -105,10 +125,41 @@ private:
         return path;
     }
 
-    static std::string fieldLocation(const std::string& file, const std::string& where, const std::string& cls,
-                                     const std::string& field, const DataError& e) {
-        return file + ": object \"" + where + "\": component " + cls + ": field \"" + fieldPath(field, e.fieldPath()) +
-               "\"";
+    std::string location(int scope, const ObjectDesc& od, const ComponentDesc& cd, std::string_view field,
+                         const std::string& below) const {
+        return d_.fileOf(scope) + ": object \"" + od.where + "\": component " + cd.cls->name + ": field \"" +
+               fieldPath(field, below) + "\"";
+    }
+    std::string location(const Pending& p) const { return location(p.scope, *p.object, *p.component, p.field, p.below); }
+
+    const PathIndex& paths(int scope) {
+        auto& slot = paths_[scope];
+        if (slot) return *slot;
+        slot = std::make_unique<PathIndex>();
+        PathIndex& index = *slot;
+        const ReferenceScope& s = d_.scopes[static_cast<std::size_t>(scope)];
+        if (s.prefab) {
+            index.byPath.emplace("", s.root);
+            index.byPath.emplace(".", s.root);
+            addPathsBelow(index, s.root, "");
+        } else {
+            for (uint32_t r : d_.roots) {
+                std::string path(object(r).name);
+                addPath(index, path, r);
+                addPathsBelow(index, r, path);
+            }
+        }
+        return index;
+    }
+    static void addPath(PathIndex& index, const std::string& path, uint32_t object) {
+        if (!index.byPath.emplace(path, object).second) index.ambiguous.insert(path);
+    }
+    void addPathsBelow(PathIndex& index, uint32_t parent, const std::string& prefix) {
+        for (uint32_t c = object(parent).firstChild; c != kNoDesc; c = object(c).nextSibling) {
+            std::string path = prefix.empty() ? std::string(object(c).name) : prefix + "/" + std::string(object(c).name);
+            addPath(index, path, c);
+            addPathsBelow(index, c, path);
+        }
     }
 
     void resolve(Pending& p) {
@@ -116,37 +167,38 @@ private:
         if (p.text.rfind("prefab:", 0) == 0) {
             const std::string name = p.text.substr(7);
             target = world_.scenes().prefabTemplate(name);
-            if (!target) throw SceneDataError(p.location + ": prefab \"" + name + "\" cannot be loaded");
+            if (!target) throw SceneDataError(location(p) + ": prefab \"" + name + "\" cannot be loaded");
         } else {
             const ReferenceScope& s = d_.scopes[static_cast<std::size_t>(p.scope)];
-            const ObjectDesc* found = nullptr;
+            uint32_t found = kNoDesc;
             if (!p.text.empty() && p.text[0] == '#') {
-                auto it = s.byId.find(p.text.substr(1));
+                auto it = s.byId.find(std::string_view(p.text).substr(1));
                 if (it != s.byId.end()) found = it->second;
             } else {
-                if (s.ambiguous.count(p.text))
-                    throw SceneDataError(p.location + ": \"" + p.text + "\" names more than one object in " + s.file);
-                auto it = s.byPath.find(p.text);
-                if (it != s.byPath.end()) found = it->second;
+                const PathIndex& index = paths(p.scope);
+                if (index.ambiguous.count(p.text))
+                    throw SceneDataError(location(p) + ": \"" + p.text + "\" names more than one object in " + s.file);
+                auto it = index.byPath.find(p.text);
+                if (it != index.byPath.end()) found = it->second;
             }
-            if (!found) throw SceneDataError(p.location + ": no object \"" + p.text + "\" in " + s.file);
-            target = made_.at(found);
+            if (found == kNoDesc) throw SceneDataError(location(p) + ": no object \"" + p.text + "\" in " + s.file);
+            target = made_[found];
         }
         try {
             p.assign(*target);
         } catch (const DataError& e) {
-            throw SceneDataError(p.location + ": " + e.problem());
+            throw SceneDataError(location(p) + ": " + e.problem());
         }
     }
 
     World& world_;
     const SceneDescription& d_;
     std::vector<SceneObject*> roots_;
-    std::unordered_map<const ObjectDesc*, SceneObject*> made_;
-    std::vector<std::pair<Component*, std::pair<const ObjectDesc*, const ComponentDesc*>>> components_;
+    std::vector<SceneObject*> made_;  // by object index
+    std::vector<Made> components_;
     std::vector<Pending> pending_;
+    std::unordered_map<int, std::unique_ptr<PathIndex>> paths_;
     int scope_ = 0;
-    const std::string* curFile_ = nullptr;
     const ObjectDesc* curObject_ = nullptr;
     const ComponentDesc* curComponent_ = nullptr;
     std::string_view curField_;

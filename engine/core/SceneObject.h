@@ -90,6 +90,7 @@ private:
     bool inWorld_ = false;  // attached to the world's roots (not a template, not being built)
     std::vector<std::unique_ptr<Component>> components_;
     std::size_t worldIndex_ = 0;
+    std::size_t rootSlot_ = 0;  // its entry in the world's root list, while it is a root
 };
 
 }  // namespace shadeon

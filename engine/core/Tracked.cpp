@@ -1,28 +1,65 @@
+#include "core/Tracked.h"
+
+#include <bit>
 #include <cctype>
 #include <string>
-#include "core/Tracked.h"
+
+#include "core/PoolAllocator.h"
 
 namespace shadeon {
 
-namespace detail {
-std::vector<TrackedSlot>& trackedSlots() {
-    static std::vector<TrackedSlot> slots(1);
-    return slots;
-}
 namespace {
-std::vector<uint32_t>& freeSlots() {
-    static std::vector<uint32_t> free;
+
+// The unused slots, handed out lowest first: live objects then keep their slots close together
+// in the table (and so in the cache), however they were made and ended before.
+class FreeSlots {
+public:
+    bool empty() const { return count_ == 0; }
+
+    uint32_t take() {
+        std::size_t s = lowestGroup_;
+        while (groups_[s] == 0) ++s;
+        lowestGroup_ = s;
+        const std::size_t w = s * 64 + static_cast<std::size_t>(std::countr_zero(groups_[s]));
+        const int bit = std::countr_zero(words_[w]);
+        words_[w] &= words_[w] - 1;
+        if (words_[w] == 0) groups_[s] &= ~(uint64_t{1} << (w % 64));
+        --count_;
+        return static_cast<uint32_t>(w * 64 + static_cast<std::size_t>(bit));
+    }
+
+    void give(uint32_t slot) {
+        const std::size_t w = slot / 64, s = w / 64;
+        if (w >= words_.size()) words_.resize(w + w / 2 + 1);
+        if (s >= groups_.size()) groups_.resize(s + s / 2 + 1);
+        words_[w] |= uint64_t{1} << (slot % 64);
+        groups_[s] |= uint64_t{1} << (w % 64);
+        if (s < lowestGroup_) lowestGroup_ = s;
+        ++count_;
+    }
+
+private:
+    std::vector<uint64_t> words_;   // bit b of word w: slot 64w+b is unused
+    std::vector<uint64_t> groups_;  // bit b of group g: word 64g+b has an unused slot
+    std::size_t lowestGroup_ = 0;   // no unused slot lies in a lower group
+    std::size_t count_ = 0;
+};
+
+FreeSlots& freeSlots() {
+    static FreeSlots free;
     return free;
 }
+
 }  // namespace
-}  // namespace detail
+
+void* Tracked::operator new(std::size_t size) { return detail::poolAllocate(size); }
+void Tracked::operator delete(void* block, std::size_t size) noexcept { detail::poolFree(block, size); }
 
 Tracked::Tracked() {
     auto& slots = detail::trackedSlots();
-    auto& free = detail::freeSlots();
+    FreeSlots& free = freeSlots();
     if (!free.empty()) {
-        slot_ = free.back();
-        free.pop_back();
+        slot_ = free.take();
     } else {
         slot_ = static_cast<uint32_t>(slots.size());
         slots.push_back({});
@@ -37,7 +74,7 @@ Tracked::~Tracked() {
     detail::TrackedSlot& s = detail::trackedSlots()[slot_];
     s.object = nullptr;
     ++s.generation;
-    detail::freeSlots().push_back(slot_);
+    freeSlots().give(slot_);
 }
 
 }  // namespace shadeon

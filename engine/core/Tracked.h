@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace shadeon {
@@ -15,6 +17,17 @@ public:
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
 
+    // Scene objects and components are made and ended by the thousand (loads, copies), so
+    // their memory comes from the engine's size-class pools.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(block, size, align);
+    }
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
+
     uint32_t slotIndex() const { return slot_; }
     uint32_t slotGeneration() const { return generation_; }
 
@@ -28,8 +41,12 @@ struct TrackedSlot {
     Tracked* object = nullptr;
     uint32_t generation = 0;
 };
-// The slot table: index 0 is never used, so a zero Ref is null.
-std::vector<TrackedSlot>& trackedSlots();
+// The slot table: index 0 is never used, so a zero Ref is null. Inline, as every Ref read
+// goes through it.
+inline std::vector<TrackedSlot>& trackedSlots() {
+    static std::vector<TrackedSlot> slots(1);
+    return slots;
+}
 inline Tracked* resolveTracked(uint32_t slot, uint32_t generation) {
     const auto& slots = trackedSlots();
     if (slot == 0 || slot >= slots.size()) return nullptr;

@@ -53,9 +53,10 @@ void World::logCallbackError(const Ref<Component>& c, const ClassInfo& cls, cons
 
 // ---- creation
 
-SceneObject& World::newDetachedObject(std::string name) {
+SceneObject& World::newDetachedObject(std::string name, std::size_t componentCapacity) {
     auto object = std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name)));
     SceneObject& o = *object;
+    o.components_.reserve(componentCapacity);
     o.worldIndex_ = objects_.size();
     objects_.push_back(std::move(object));
     o.transform_ = &static_cast<Transform&>(o.attach(std::make_unique<Transform>(), classInfoOf<Transform>()));
@@ -76,18 +77,13 @@ SceneObject& World::createObject(std::string name, Transform* parent) {
 }
 
 void World::attachRoot(SceneObject& root, bool persistent) {
-    root.inWorld_ = true;
-    root.persistent_ = persistent;
-    (persistent ? persistentRoots_ : sceneRoots_).push_back(&root);
+    addRoot(root, persistent);
     refreshHierarchy(root);
 }
 
 void World::attachRoots(const std::vector<SceneObject*>& roots) {
-    for (SceneObject* r : roots) {
-        r->inWorld_ = true;
-        r->persistent_ = false;
-        sceneRoots_.push_back(r);
-    }
+    sceneRoots_.reserve(sceneRoots_.size() + roots.size());
+    for (SceneObject* r : roots) addRoot(*r, false);
     std::vector<Ref<SceneObject>> changed;
     for (SceneObject* r : roots) settleActive(*r, r->activeSelf_ && !r->template_, changed);
     runActivation(changed, true);
@@ -101,9 +97,8 @@ void World::markTemplate(SceneObject& root) {
 void World::keepAcrossLoads(SceneObject& object) {
     SceneObject& root = object.transform().root().object();
     if (root.persistent_ || !root.inWorld_) return;
-    std::erase(sceneRoots_, &root);
-    persistentRoots_.push_back(&root);
-    root.persistent_ = true;
+    removeRoot(root);
+    addRoot(root, true);
 }
 
 // ---- activation
@@ -146,6 +141,7 @@ void World::refreshHierarchy(SceneObject& object) {
 void World::propagateActive(SceneObject& top, bool active) {
     if (top.activeInHierarchy_ == active) return;
     std::vector<Ref<SceneObject>> changed;
+    changed.reserve(32);
     settleActive(top, active, changed);
     runActivation(changed, active);
 }
@@ -153,7 +149,8 @@ void World::propagateActive(SceneObject& top, bool active) {
 // First settles the flags of the whole subtree, so that every callback sees the final state (a
 // look-up from one object's creation step finds its active siblings)...
 void World::settleActive(SceneObject& top, bool active, std::vector<Ref<SceneObject>>& changed) {
-    std::vector<SceneObject*> stack{&top};
+    std::vector<SceneObject*>& stack = walkStack_;  // no callback runs in this walk
+    stack.assign(1, &top);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -171,6 +168,7 @@ void World::settleActive(SceneObject& top, bool active, std::vector<Ref<SceneObj
 // Callbacks may destroy components or the object itself, so both are held by reference.
 void World::runActivation(const std::vector<Ref<SceneObject>>& changed, bool active) {
     std::vector<Ref<Component>> components;
+    components.reserve(8);
     for (const Ref<SceneObject>& ref : changed) {
         SceneObject* o = ref.get();
         if (!o || o->activeInHierarchy_ != active || o->destroyPending_) continue;
@@ -206,7 +204,7 @@ void World::componentBecameLive(Component& c) {
     if (!c.started_) {
         if (!c.startPending_) {
             c.startPending_ = true;
-            startQueue_.push_back(&c);
+            startQueue_.emplace_back(&c);
         }
     } else {
         addToSteps(c);
@@ -273,10 +271,34 @@ void World::detach(SceneObject& object) {
     }
 }
 
+void World::addRoot(SceneObject& object, bool persistent) {
+    std::vector<SceneObject*>& list = persistent ? persistentRoots_ : sceneRoots_;
+    object.inWorld_ = true;
+    object.persistent_ = persistent;
+    object.rootSlot_ = list.size();
+    list.push_back(&object);
+}
+
 void World::removeRoot(SceneObject& object) {
     if (!object.inWorld_) return;
-    std::erase(object.persistent_ ? persistentRoots_ : sceneRoots_, &object);
+    std::vector<SceneObject*>& list = object.persistent_ ? persistentRoots_ : sceneRoots_;
+    list[object.rootSlot_] = nullptr;
     object.inWorld_ = false;
+    // Gaps are closed when the lists are next read, or once they are half the entries.
+    if (++deadRoots_ * 2 > sceneRoots_.size() + persistentRoots_.size()) closeRootGaps();
+}
+
+void World::closeRootGaps() const {
+    for (auto* list : {&sceneRoots_, &persistentRoots_}) {
+        std::size_t out = 0;
+        for (SceneObject* o : *list)
+            if (o) {
+                o->rootSlot_ = out;
+                (*list)[out++] = o;
+            }
+        list->resize(out);
+    }
+    deadRoots_ = 0;
 }
 
 void World::reparent(Transform& child, Transform* parent, bool keepWorldPose) {
@@ -286,9 +308,13 @@ void World::reparent(Transform& child, Transform* parent, bool keepWorldPose) {
                    parent->object().path() + "'");
         return;
     }
-    const Vec3 worldPosition = child.position();
-    const Quat worldRotation = child.rotation();
-    const Vec3 worldScale = child.lossyScale();
+    Vec3 worldPosition, worldScale;
+    Quat worldRotation;
+    if (keepWorldPose) {
+        worldPosition = child.position();
+        worldRotation = child.rotation();
+        worldScale = child.lossyScale();
+    }
     SceneObject& o = child.object();
     const SceneObject& oldRoot = child.root().object();
     const bool wasInWorld = oldRoot.inWorld_;
@@ -301,9 +327,7 @@ void World::reparent(Transform& child, Transform* parent, bool keepWorldPose) {
         parent->children_.push_back(&child);
     } else if (wasInWorld) {
         // An object taken out of its parent joins the current scene as a root.
-        o.inWorld_ = true;
-        o.persistent_ = false;
-        sceneRoots_.push_back(&o);
+        addRoot(o, false);
     }
     if (keepWorldPose) {
         child.setPosition(worldPosition);
@@ -317,9 +341,22 @@ void World::reparent(Transform& child, Transform* parent, bool keepWorldPose) {
 
 // ---- instantiate
 
-SceneObject& World::cloneTree(const SceneObject& original, CloneMap& map,
-                              std::vector<std::pair<const Component*, Component*>>& pairs) {
-    SceneObject& copy = newDetachedObject(original.name_);
+namespace {
+void copyFields(const Component& from, Component& to) {
+    for (const ClassInfo* cls = &from.classInfo(); cls; cls = cls->parent) {
+        if (cls->fields.fields.empty()) continue;
+        const void* src = cls->self(const_cast<Component*>(&from));
+        void* dst = cls->self(&to);
+        for (const FieldInfo& f : cls->fields.fields) {
+            if (f.copyValue) f.copyValue(dst, src, f);
+            else f.codec->copy(f.address(dst), f.address(const_cast<void*>(src)));
+        }
+    }
+}
+}  // namespace
+
+SceneObject& World::cloneTree(const SceneObject& original, CloneMap& map, std::vector<Component*>& remaps) {
+    SceneObject& copy = newDetachedObject(original.name_, original.components_.size());
     copy.tag_ = original.tag_;
     copy.layer_ = original.layer_;
     copy.activeSelf_ = original.activeSelf_;
@@ -341,10 +378,12 @@ SceneObject& World::cloneTree(const SceneObject& original, CloneMap& map,
         Component& made = copy.attach(cls.create(), cls);
         made.enabled_ = c->enabled_;
         map.add(c.get(), &made);
-        pairs.emplace_back(c.get(), &made);
+        copyFields(*c, made);
+        if (cls.hasReferences()) remaps.push_back(&made);
     }
+    t.children_.reserve(src.children_.size());
     for (const Transform* child : src.children_) {
-        SceneObject& childCopy = cloneTree(child->object(), map, pairs);
+        SceneObject& childCopy = cloneTree(child->object(), map, remaps);
         childCopy.transform_->parent_ = &t;
         t.children_.push_back(childCopy.transform_);
     }
@@ -352,38 +391,47 @@ SceneObject& World::cloneTree(const SceneObject& original, CloneMap& map,
 }
 
 namespace {
-void copyFields(const Component& from, Component& to) {
-    for (const ClassInfo* cls = &from.classInfo(); cls; cls = cls->parent) {
-        const void* src = cls->self(const_cast<Component*>(&from));
-        void* dst = cls->self(&to);
-        for (const FieldInfo& f : cls->fields.fields) f.codec->copy(f.address(dst), f.address(const_cast<void*>(src)));
-    }
-}
 void remapFields(Component& c, const CloneMap& map) {
     for (const ClassInfo* cls = &c.classInfo(); cls; cls = cls->parent) {
         if (!cls->fields.hasReferences) continue;
         void* self = cls->self(&c);
-        for (const FieldInfo& f : cls->fields.fields)
-            if (f.codec->hasReferences()) f.codec->remap(f.address(self), map);
+        for (const FieldInfo& f : cls->fields.fields) {
+            if (f.remapValue) f.remapValue(self, map, f);
+            else if (!f.copyValue && f.codec->hasReferences()) f.codec->remap(f.address(self), map);
+        }
     }
 }
 }  // namespace
 
 SceneObject& World::instantiateImpl(const SceneObject& original, Transform* parent, const Vec3* position,
                                     const Quat* rotation) {
-    CloneMap map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    SceneObject& root = cloneTree(original, map, pairs);
-    root.name_ += "(Clone)";
-    for (auto& [from, to] : pairs) copyFields(*from, *to);
-    for (auto& [from, to] : pairs)
-        if (to->classInfo().hasReferences()) remapFields(*to, map);
+    // The world's map and list are reused, so a copy allocates nothing for them; a copy made
+    // while another is being made (from a component's constructor) gets its own.
+    CloneMap localMap;
+    std::vector<Component*> localRemaps;
+    const bool nested = cloning_;
+    CloneMap& map = nested ? localMap : cloneMap_;
+    std::vector<Component*>& remaps = nested ? localRemaps : cloneRemaps_;
+    cloning_ = true;
+    map.clear();
+    remaps.clear();
+    SceneObject* made = nullptr;
+    try {
+        made = &cloneTree(original, map, remaps);
+        made->name_ += "(Clone)";
+        for (Component* c : remaps) remapFields(*c, map);
+    } catch (...) {
+        cloning_ = nested;
+        throw;
+    }
+    cloning_ = nested;
+    remaps.clear();
+    SceneObject& root = *made;
     if (parent) {
         root.transform_->parent_ = parent;
         parent->children_.push_back(root.transform_);
     } else {
-        root.inWorld_ = true;
-        sceneRoots_.push_back(&root);
+        addRoot(root, false);
     }
     if (position) root.transform_->setPosition(*position);
     if (rotation) root.transform_->setRotation(*rotation);
@@ -460,7 +508,8 @@ void World::destroyDetached(SceneObject& root) { destroyTree(root); }
 
 void World::destroyTree(SceneObject& top) {
     std::vector<Ref<SceneObject>> subtree;
-    std::vector<SceneObject*> stack{&top};
+    std::vector<SceneObject*>& stack = walkStack_;  // no callback runs in this walk
+    stack.assign(1, &top);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -526,12 +575,12 @@ void World::unloadSceneObjects() {
     for (Subsystem* s : std::vector<Subsystem*>(subsystems_)) s->sceneUnloading(*this);
     // Objects made by the end steps belong to the ending scene too.
     constexpr int kPasses = 16;
-    for (int pass = 0; pass < kPasses && !sceneRoots_.empty(); ++pass) {
+    for (int pass = 0; pass < kPasses && !sceneRoots().empty(); ++pass) {
         std::vector<Ref<SceneObject>> roots(sceneRoots_.begin(), sceneRoots_.end());
         for (const auto& r : roots)
             if (SceneObject* o = r.get()) destroyNow(*o);
     }
-    if (!sceneRoots_.empty())
+    if (!sceneRoots().empty())
         log_.error("Objects of the ending scene keep making new objects as they end; " +
                    std::to_string(sceneRoots_.size()) + " are left in the next scene");
 }
@@ -563,9 +612,10 @@ SceneObject* World::find(std::string_view nameOrPath) const {
         const std::size_t slash = nameOrPath.find('/');
         const std::string_view rootName = nameOrPath.substr(0, slash);
         const std::string_view rest = slash == std::string_view::npos ? std::string_view() : nameOrPath.substr(slash + 1);
+        compactRoots();
         for (const auto* roots : {&sceneRoots_, &persistentRoots_})
             for (SceneObject* root : *roots) {
-                if (root->name_ != rootName || !root->activeInHierarchy_) continue;
+                if (!root || root->name_ != rootName || !root->activeInHierarchy_) continue;
                 Transform* t = rest.empty() ? &root->transform() : root->transform().find(rest);
                 if (t && t->object().activeInHierarchy_) return &t->object();
             }
@@ -590,13 +640,8 @@ void World::removeSubsystem(Subsystem* subsystem) { std::erase(subsystems_, subs
 
 // ---- the frame
 
-void World::forgetStart(Component& c) {
-    if (!c.startPending_) return;
-    c.startPending_ = false;
-    for (auto* list : {&startQueue_, &startBatch_})
-        for (Component*& p : *list)
-            if (p == &c) p = nullptr;
-}
+// Its queue entry stays; runStarts skips it.
+void World::forgetStart(Component& c) { c.startPending_ = false; }
 
 void World::runStarts() {
     // Components enabled by a start step start in the same pass.
@@ -604,7 +649,7 @@ void World::runStarts() {
         startBatch_.clear();
         startBatch_.swap(startQueue_);
         for (std::size_t i = 0; i < startBatch_.size(); ++i) {
-            Component* c = startBatch_[i];
+            Component* c = startBatch_[i].get();
             if (!c || !c->startPending_) continue;
             c->startPending_ = false;
             if (!c->live_ || c->started_) continue;

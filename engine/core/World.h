@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Application.h"
+#include "core/CloneMap.h"
 #include "core/DelayedCalls.h"
 #include "core/Layers.h"
 #include "core/Log.h"
@@ -78,8 +79,14 @@ public:
     // Visits scene roots, then objects that survive loads, depth-first; stops when fn returns false.
     template <class Fn>
     void forEachObject(Fn&& fn, bool includeInactive = false) const;
-    const std::vector<SceneObject*>& sceneRoots() const { return sceneRoots_; }
-    const std::vector<SceneObject*>& persistentRoots() const { return persistentRoots_; }
+    const std::vector<SceneObject*>& sceneRoots() const {
+        compactRoots();
+        return sceneRoots_;
+    }
+    const std::vector<SceneObject*>& persistentRoots() const {
+        compactRoots();
+        return persistentRoots_;
+    }
     std::size_t objectCount() const { return objects_.size(); }
 
     // ---- the frame
@@ -125,7 +132,9 @@ public:
     void attachRoot(SceneObject& root, bool persistent = false);
     // Attaches the roots of a new scene together: every creation step sees the whole scene.
     void attachRoots(const std::vector<SceneObject*>& roots);
-    SceneObject& newDetachedObject(std::string name);
+    // A detached object with only a transform; room is made for `componentCapacity` components
+    // (the transform included).
+    SceneObject& newDetachedObject(std::string name, std::size_t componentCapacity = 1);
     // Sets the own active flag of an object that is still being built (no change is reported).
     void setInitialActive(SceneObject& object, bool active);
     void markTemplate(SceneObject& root);
@@ -159,9 +168,18 @@ private:
     void destroyTree(SceneObject& object);
     void releaseObject(SceneObject& object);
     void detach(SceneObject& object);
+    void addRoot(SceneObject& object, bool persistent);
     void removeRoot(SceneObject& object);
+    // Removed roots leave a null entry behind (so removal keeps the order and costs O(1));
+    // this closes the gaps.
+    void compactRoots() const {
+        if (deadRoots_) closeRootGaps();
+    }
+    void closeRootGaps() const;
     void compactLists();
-    SceneObject& cloneTree(const SceneObject& original, CloneMap& map, std::vector<std::pair<const Component*, Component*>>& pairs);
+    // Copies the subtree with its field values; components holding references are listed for
+    // re-targeting once every copy exists.
+    SceneObject& cloneTree(const SceneObject& original, CloneMap& map, std::vector<Component*>& remaps);
     SceneObject& instantiateImpl(const SceneObject& original, Transform* parent, const Vec3* position, const Quat* rotation);
 
     Time time_;
@@ -174,9 +192,15 @@ private:
     std::unique_ptr<SceneManager> scenes_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // every object, any order
-    std::vector<SceneObject*> sceneRoots_;
-    std::vector<SceneObject*> persistentRoots_;
-    std::vector<Component*> startQueue_, startBatch_;
+    mutable std::vector<SceneObject*> sceneRoots_;       // may hold nulls: see compactRoots
+    mutable std::vector<SceneObject*> persistentRoots_;
+    mutable std::size_t deadRoots_ = 0;  // null entries in both lists
+    // Components waiting for their start step; one destroyed meanwhile reads as null.
+    std::vector<Ref<Component>> startQueue_, startBatch_;
+    CloneMap cloneMap_;  // reused by instantiate
+    std::vector<Component*> cloneRemaps_;
+    bool cloning_ = false;
+    std::vector<SceneObject*> walkStack_;  // reused by subtree walks that run no callbacks
     std::vector<Component*> frameList_, fixedList_, lateList_;
     bool listsDirty_ = false;
     struct PendingDestroy {
@@ -218,9 +242,10 @@ bool visitTree(SceneObject& o, Fn& fn, bool includeInactive) {
 
 template <class Fn>
 void World::forEachObject(Fn&& fn, bool includeInactive) const {
+    compactRoots();
     for (const auto* roots : {&sceneRoots_, &persistentRoots_})
-        for (SceneObject* root : *roots)
-            if (!detail::visitTree(*root, fn, includeInactive)) return;
+        for (std::size_t i = 0; i < roots->size(); ++i)
+            if (SceneObject* root = (*roots)[i]; root && !detail::visitTree(*root, fn, includeInactive)) return;
 }
 
 template <class T>

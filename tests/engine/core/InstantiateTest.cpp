@@ -76,5 +76,25 @@ TEST(InstantiateTest, CopyOfAnInactiveTemplateStaysQuiet) {
     EXPECT_EQ(events(), (std::vector<std::string>{"t.create", "t.enable"}));
 }
 
+TEST(InstantiateTest, EveryCopyPointsIntoItself) {
+    World world;
+    SceneObject& outside = world.createObject("Outside");
+    SceneObject& root = world.createObject("Rig");
+    SceneObject& arm = world.createObject("Arm", &root.transform());
+    Probe& rp = probe(root, "root");
+    rp.target = &arm;
+    rp.peer = &probe(outside, "outside");
+    SceneObject& first = world.instantiate(root);
+    SceneObject& second = world.instantiate(root);
+    SceneObject& third = world.instantiate(first);  // a copy of a copy
+    for (SceneObject* copy : {&first, &second, &third}) {
+        const Probe* p = copy->getComponent<Probe>();
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->target.get(), &copy->transform().child(0)->object());
+        EXPECT_EQ(p->peer.get(), outside.getComponent<Probe>());
+    }
+    EXPECT_EQ(third.name(), "Rig(Clone)(Clone)");
+}
+
 }  // namespace
 }  // namespace shadeon::test

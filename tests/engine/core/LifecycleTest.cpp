@@ -319,5 +319,26 @@ TEST_F(LifecycleTest, HierarchyChangesWhileAnObjectEndsLeaveNothingDangling) {
     }
 }
 
+TEST_F(LifecycleTest, ThingsEndedBeforeTheirFirstFrameNeverStart) {
+    SceneObject& a = world.createObject("A");
+    probe(a, "a");
+    SceneObject& b = world.createObject("B");
+    probe(b, "b");
+    SceneObject& c = world.createObject("C");
+    Probe& cp = probe(c, "c");
+    world.destroyNow(b);
+    world.destroyNow(cp);
+    // Made after the ends above, so it may reuse what they gave back; it starts once all the same.
+    SceneObject& d = world.createObject("D");
+    probe(d, "d");
+    events().clear();
+    world.step(0.01);
+    world.step(0.01);
+    Events starts;
+    for (const std::string& e : events())
+        if (e.ends_with(".start")) starts.push_back(e);
+    EXPECT_EQ(starts, (Events{"a.start", "d.start"}));
+}
+
 }  // namespace
 }  // namespace shadeon::test

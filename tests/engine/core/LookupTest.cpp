@@ -47,5 +47,44 @@ TEST(LookupTest, ComponentLookupsByType) {
     (void)op;
 }
 
+TEST(LookupTest, RootsKeepTheirOrderAsOthersLeave) {
+    World world;
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 8; ++i) made.push_back(&world.createObject("R" + std::to_string(i)));
+    auto names = [&] {
+        std::string out;
+        for (SceneObject* r : world.sceneRoots()) out += r->name() + " ";
+        return out;
+    };
+    auto visited = [&] {
+        std::string out;
+        world.forEachObject([&](SceneObject& o) {
+            out += o.name() + " ";
+            return true;
+        });
+        return out;
+    };
+    world.destroyNow(*made[1]);
+    EXPECT_EQ(visited(), "R0 R2 R3 R4 R5 R6 R7 ");
+    EXPECT_EQ(names(), "R0 R2 R3 R4 R5 R6 R7 ");
+    EXPECT_EQ(made[7]->transform().siblingIndex(), 6);
+    // Past half of the list gone, and roots leaving and joining in between.
+    world.destroyNow(*made[3]);
+    made[2]->transform().setParent(&made[0]->transform());
+    world.destroyNow(*made[4]);
+    EXPECT_EQ(world.find("R5"), made[5]);
+    EXPECT_EQ(world.find("R0/R2"), made[2]);
+    made[2]->transform().setParent(nullptr);
+    world.keepAcrossLoads(*made[6]);
+    world.destroyNow(*made[5]);
+    EXPECT_EQ(visited(), "R0 R7 R2 R6 ");
+    EXPECT_EQ(names(), "R0 R7 R2 ");
+    ASSERT_EQ(world.persistentRoots().size(), 1u);
+    EXPECT_EQ(world.persistentRoots().front(), made[6]);
+    EXPECT_EQ(made[2]->transform().siblingIndex(), 2);
+    world.createObject("R8");
+    EXPECT_EQ(names(), "R0 R7 R2 R8 ");
+}
+
 }  // namespace
 }  // namespace shadeon::test

@@ -149,6 +149,12 @@ TEST_F(SceneDataTest, BadDataIsRefusedNamingFileObjectAndField) {
          "object \"A\": \"position\": number 1e+39 out of range for a float"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Route", "fields": {"points": [{}, {"marker": "Nope"}]}}]}]})",
          "component Route: field \"points[1].marker\": no object \"Nope\" in scenes/T.json"},
+        // Fields are read in the order of their names, so the first bad one by name is named.
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"speed": "fast", "count": "x"}}]}]})",
+         "field \"count\": expected a whole number, got \"x\""},
+        // A long value is shown cut short.
+        {R"({"objects": [{"name": "A", "position": [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25]}]})",
+         "\"position\": expected [x, y, z], got [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22..."},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -156,6 +162,30 @@ TEST_F(SceneDataTest, BadDataIsRefusedNamingFileObjectAndField) {
         EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
     }
     EXPECT_EQ(world.objectCount(), 0u);  // nothing of a refused scene is left behind
+}
+
+// An object of `count` members "k0", "k1", ...; with `repeat` >= 0 one more member repeats that key.
+std::string membersObject(int count, int repeat) {
+    std::string s = "{";
+    for (int i = 0; i < count; ++i) s += (i ? ",\"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+    if (repeat >= 0) s += ",\"k" + std::to_string(repeat) + "\": 0";
+    return s + "}";
+}
+
+TEST_F(SceneDataTest, DuplicateKeysAreRefusedInObjectsOfEverySize) {
+    // Small objects are checked key by key, large ones through a set: both sides of the switch.
+    for (int count : {1, 2, 15, 16, 17, 40, 300}) {
+        SCOPED_TRACE(count);
+        const std::string unique = membersObject(count, -1);
+        // The same keys in sibling and nested objects are no repeat.
+        EXPECT_EQ(load("{\"description\": {\"a\": " + unique + ", \"b\": [" + unique + ", " + unique +
+                       "]}, \"objects\": []}"),
+                  "");
+        for (int repeat : {0, count - 1}) {
+            const std::string scene = "{\"objects\": [], \"description\": {\"inner\": " + membersObject(count, repeat) + "}}";
+            EXPECT_EQ(load(scene), "scenes/T.json: duplicate key \"k" + std::to_string(repeat) + "\"");
+        }
+    }
 }
 
 TEST_F(SceneDataTest, RefusedSceneLeavesTheCurrentSceneRunning) {
