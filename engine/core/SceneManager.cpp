@@ -104,6 +104,11 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneInBackground(std::string_view 
     return load;
 }
 
+void SceneManager::activateText(const std::string& text, const std::string& fileName) {
+    const ClassRegistry& classes = classes_ ? *classes_ : ClassRegistry::global();
+    activate(*prepareSceneText(text, fileName, contentRoot_, classes, world_.layers(), *prefabs_));
+}
+
 void SceneManager::activate(const SceneDescription& description) {
     std::vector<SceneObject*> roots = buildScene(world_, description);
     world_.unloadSceneObjects();

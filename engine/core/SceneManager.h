@@ -55,6 +55,9 @@ public:
 
     // Builds a description and makes it the active scene. Throws SceneDataError on bad data.
     void activate(const SceneDescription& description);
+    // Reads scene text held in memory (tools, tests) and makes it the active scene; `fileName`
+    // names it in messages. Throws SceneDataError on bad data, leaving the current scene running.
+    void activateText(const std::string& text, const std::string& fileName = "scenes/T.json");
 
     // Engine internals.
     void processEndOfFrame();

@@ -52,16 +52,13 @@ protected:
     // Prepares and activates scene text; returns the error message, or "" on success.
     std::string load(const std::string& text) {
         try {
-            auto d = prepareSceneText(text, "scenes/T.json", testContentRoot(), ClassRegistry::global(), world.layers(),
-                                      prefabs);
-            world.scenes().activate(*d);
+            world.scenes().activateText(text);
             return "";
         } catch (const SceneDataError& e) {
             return e.what();
         }
     }
     World world;
-    PrefabFiles prefabs;
 };
 
 TEST_F(SceneDataTest, NestedRecordsListsCurvesEnumsAndColours) {

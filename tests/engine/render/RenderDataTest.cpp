@@ -25,8 +25,7 @@ protected:
     // Loads scene text; returns the refusal message, or "" when it loaded.
     std::string load(const std::string& text) {
         try {
-            auto d = prepareSceneText(text, "scenes/T.json", ".", ClassRegistry::global(), world.layers(), prefabs);
-            world.scenes().activate(*d);
+            world.scenes().activateText(text);
             return "";
         } catch (const SceneDataError& e) {
             return e.what();
@@ -40,7 +39,6 @@ protected:
     }
 
     World world;
-    PrefabFiles prefabs;
 };
 
 TEST_F(RenderDataTest, ComponentsTakeTheirFieldsFromSceneData) {

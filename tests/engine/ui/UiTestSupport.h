@@ -57,8 +57,7 @@ protected:
     // Prepares and activates scene text; fails the test on refused data.
     void load(const std::string& text) {
         try {
-            auto d = prepareSceneText(text, "scenes/T.json", ".", ClassRegistry::global(), world.layers(), prefabs);
-            world.scenes().activate(*d);
+            world.scenes().activateText(text);
         } catch (const SceneDataError& e) {
             FAIL() << e.what();
         }
@@ -66,8 +65,7 @@ protected:
     // The refusal message of scene text, "" when it loads (and becomes the active scene).
     std::string refusal(const std::string& text) {
         try {
-            auto d = prepareSceneText(text, "scenes/T.json", ".", ClassRegistry::global(), world.layers(), prefabs);
-            world.scenes().activate(*d);
+            world.scenes().activateText(text);
             return "";
         } catch (const SceneDataError& e) {
             return e.what();
@@ -92,7 +90,6 @@ protected:
     }
 
     World world;
-    PrefabFiles prefabs;
 };
 
 }  // namespace shadeon::test
