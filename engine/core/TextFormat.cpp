@@ -25,9 +25,9 @@ std::string groupThousands(const std::string& digits) {
     return out;
 }
 
-std::string formatOne(const FormatArg& arg, std::string_view spec) {
+std::string formatOne(const FormatArg& arg, std::string_view formatCode) {
     const auto& v = arg.value();
-    if (spec.empty()) {
+    if (formatCode.empty()) {
         if (auto* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
         if (auto* d = std::get_if<double>(&v)) {
             if (std::isfinite(*d) && *d == std::floor(*d) && std::fabs(*d) < 1e15) return fmt::format("{:.0f}", *d);
@@ -35,12 +35,12 @@ std::string formatOne(const FormatArg& arg, std::string_view spec) {
         }
         return std::get<std::string>(v);
     }
-    const char kind = static_cast<char>(spec[0] & ~0x20);  // upper case
+    const char kind = static_cast<char>(formatCode[0] & ~0x20);  // upper case
     int digits = -1;
-    if (spec.size() > 1) {
+    if (formatCode.size() > 1) {
         digits = 0;
-        for (char c : spec.substr(1)) {
-            if (c < '0' || c > '9') return std::string(spec);
+        for (char c : formatCode.substr(1)) {
+            if (c < '0' || c > '9') return std::string(formatCode);
             digits = digits * 10 + (c - '0');
         }
     }
@@ -92,7 +92,7 @@ std::string formatText(std::string_view pattern, std::initializer_list<FormatArg
         const std::string_view body = pattern.substr(i + 1, close - i - 1);
         const std::size_t colon = body.find(':');
         const std::string_view indexText = body.substr(0, colon);
-        const std::string_view spec = colon == std::string_view::npos ? std::string_view() : body.substr(colon + 1);
+        const std::string_view formatCode = colon == std::string_view::npos ? std::string_view() : body.substr(colon + 1);
         std::size_t index = 0;
         bool ok = !indexText.empty();
         for (char d : indexText) {
@@ -103,7 +103,7 @@ std::string formatText(std::string_view pattern, std::initializer_list<FormatArg
             index = index * 10 + static_cast<std::size_t>(d - '0');
         }
         if (!ok || index >= list.size()) out += pattern.substr(i, close - i + 1);
-        else out += formatOne(list[index], spec);
+        else out += formatOne(list[index], formatCode);
         i = close;
     }
     return out;
