@@ -74,3 +74,21 @@ TEST(RunnerTest, ReadableTraceWithoutTraceOption) {
 
 }  // namespace
 }  // namespace shadeon::app
+
+namespace shadeon::app {
+namespace {
+
+TEST(RunnerTest, QuitFromTheMenuEndsTheRunWithAQuitEvent) {
+    const std::string input = writeTemp("quit.input", "5 click Quit\n");
+    std::ostringstream out, err;
+    CommandLine cmd = parseCommandLine({"run", "--scene", "MENU", "--input", input, "--trace", "-"}, out, err);
+    ASSERT_EQ(cmd.command, CommandLine::Command::Run);
+    cmd.run.contentDir = SHADEON_SOURCE_DIR;
+    ASSERT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
+    const std::string trace = out.str();
+    EXPECT_NE(trace.find(R"({"frame":5,"time":0.083333,"event":"quit"})"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find(R"("frame":6)"), std::string::npos);  // nothing after the quit
+}
+
+}  // namespace
+}  // namespace shadeon::app
