@@ -11,6 +11,7 @@
 #include "TraceWriter.h"
 #include "core/ClassRegistry.h"
 #include "core/SceneManager.h"
+#include "core/Subsystem.h"
 #include "core/World.h"
 #include "input/InputConfig.h"
 #include "input/InputScript.h"
@@ -18,11 +19,36 @@
 #include "input/ScriptedInputBackend.h"
 #include "physics/Physics.h"
 #include "physics/PhysicsWorld.h"
+#include "render/Render.h"
+#include "render/Screen.h"
 #include "ui/UiActions.h"
 
 namespace shadeon::app {
 
 namespace fs = std::filesystem;
+
+namespace {
+// Offers the Screen service and copies the input layer's screen size into it at the start of
+// every frame; withdraws it again when the run ends.
+class ScreenFollower final : public Subsystem {
+public:
+    ScreenFollower(World& world, const Input& input, Screen& screen) : world_(world), input_(input), screen_(screen) {
+        world.provide<Screen>(&screen);
+        world.addSubsystem(this);
+        frameBegin(world);
+    }
+    ~ScreenFollower() override {
+        world_.removeSubsystem(this);
+        world_.provide<Screen>(nullptr);
+    }
+    void frameBegin(World&) override { screen_.setSize(input_.screenWidth(), input_.screenHeight()); }
+
+private:
+    World& world_;
+    const Input& input_;
+    Screen& screen_;
+};
+}  // namespace
 
 // Acts on a UI element as a player would; a gesture on an inactive or disabled element does
 // nothing. A target that names no object is an error in the log.
@@ -110,6 +136,10 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
     InputSystem input(world, std::move(inputConfig));
     PhysicsWorld physics(world);
     registerPhysicsClasses();
+    registerRenderClasses();
+    // The screen cameras measure against follows the input layer's (a script may change it).
+    Screen screen;
+    ScreenFollower screenFollower(world, input.input(), screen);
     input.input().setScreenSize(o.screenWidth, o.screenHeight);
     if (backend) input.setScriptedBackend(backend.get());
     input.setUiActionHandler([&world](const UiAction& a) { performUiAction(world, a); });
