@@ -7,8 +7,10 @@
 #include "flow/Video.h"
 #include "flow/endzhong.h"
 #include "flow/mainmenu.h"
+#include "input/InputClasses.h"
 #include "physics/Physics.h"
 #include "player/PlayerClasses.h"
+#include "render/Render.h"
 #include "ui/UiActions.h"
 
 namespace shadeon::game {
@@ -16,6 +18,7 @@ namespace shadeon::game {
 void registerGameClasses() {
     registerUiClasses();
     registerPhysicsClasses();
+    registerRenderClasses();
     // Scene flow and menus.
     registerClass<mainmenu>();
     registerClass<LOGO>();
@@ -34,6 +37,8 @@ void registerGameClasses() {
     registerClass<Loadingmenu>();
     // The player character.
     registerPlayerClasses();
+    // Touch input and on-screen controls.
+    registerInputClasses();
 }
 
 }  // namespace shadeon::game

@@ -1,0 +1,11 @@
+#include "input/InputClasses.h"
+
+#include "core/ClassRegistry.h"
+#include "input/FPS_Input.h"
+#include "input/HubButton.h"
+
+void registerInputClasses() {
+    using shadeon::registerClass;
+    registerClass<FPS_Input>();
+    registerClass<HubButton>();
+}
