@@ -1,0 +1,281 @@
+// The direction pad and the look area: the vectors they publish on the kit event hub for touches
+// routed by the input hub, and for the keyboard axes and mouse on a computer; the knob that
+// follows the pad's finger; the look sensitivity slider.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Core.h"
+#include "input/Btn_DPad.h"
+#include "input/Btn_RotatePlayer.h"
+#include "input/FPS_Input.h"
+#include "input/InputBackend.h"
+#include "input/InputSystem.h"
+#include "input/RawInput.h"
+#include "physics/Physics.h"
+#include "player/FPS_Events.h"
+#include "render/Camera.h"
+#include "ui/UiSlider.h"
+
+namespace {
+
+using shadeon::Touch;
+using shadeon::TouchPhase;
+using shadeon::Vec2;
+using shadeon::Vec3;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+MATCHER_P(Near, expected, "") {
+    return std::abs(arg.x - expected.x) < 1e-4f && std::abs(arg.y - expected.y) < 1e-4f &&
+           std::abs(arg.z - expected.z) < 1e-4f;
+}
+
+// Collects what the hub's movement and rotation events carry, as the player agent would see it.
+struct Listener {
+    std::vector<Vec3> moves, looks;
+    void onMove(Vec3 v) { moves.push_back(v); }
+    void onLook(Vec3 v) { looks.push_back(v); }
+};
+
+// The device state of the next frame: touches, mouse axes, keyboard axes and screen size.
+class Device : public shadeon::InputBackend {
+public:
+    std::vector<Touch> touches;
+    std::map<std::string, float, std::less<>> axes;
+    int width = 1920, height = 1080;
+    void poll(int, double, shadeon::RawInput& state) override {
+        state.touches = touches;
+        state.axisOverrides = axes;
+        state.screenWidth = width;
+        state.screenHeight = height;
+    }
+};
+
+class MovementLookControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shadeon::resetStaticState();
+        inputSystem.setBackend(&device);
+        world.createObject("Hub").addComponent<FPS_Input>();
+        FPS_Events::OnInputMovementVector.add(&listener, &Listener::onMove);
+        FPS_Events::OnInputRotationVector.add(&listener, &Listener::onLook);
+        shadeon::SceneObject& camObject = world.createObject("GuiCamera");
+        camObject.transform().setPosition({0, 0, -10});
+        cam = &camObject.addComponent<shadeon::Camera>();
+    }
+    void TearDown() override { shadeon::resetStaticState(); }
+
+    // A button of type B on its own object over a unit quad at the origin, its record and
+    // settings filled before it starts, as scene data are.
+    template <class B, class Fill>
+    B& button(Fill fill) {
+        shadeon::SceneObject& quad = world.createObject("Quad");
+        shadeon::BoxCollider& box = quad.addComponent<shadeon::BoxCollider>();
+        box.setSize({1, 1, 0.1f});
+        shadeon::SceneObject& o = world.createObject("Button");
+        o.setActive(false);
+        B& b = o.addComponent<B>();
+        b.btnInfo.collider = &box;
+        b.btnInfo.guiCam = cam;
+        fill(b);
+        o.setActive(true);
+        return b;
+    }
+    Btn_DPad& pad(float radius) {
+        knob = &world.createObject("Knob").transform();
+        knob->setPosition({7, 7, 7});
+        return button<Btn_DPad>([&](Btn_DPad& p) {
+            p.dPadBtn.radiusForDPad = radius;
+            p.dPadBtn.joystickGraphic = knob;
+        });
+    }
+    // Where the camera shows the quad's centre. [Unit: px]
+    Vec2 centre() const {
+        const Vec3 p = cam->worldToScreenPoint({0, 0, 0});
+        return {p.x, p.y};
+    }
+    static Touch touch(TouchPhase phase, Vec2 position, Vec2 delta = {}) {
+        Touch t;
+        t.fingerId = 2;
+        t.phase = phase;
+        t.position = position;
+        t.deltaPosition = delta;
+        return t;
+    }
+    void frame(std::vector<Touch> touches = {}) {
+        device.touches = std::move(touches);
+        listener.moves.clear();
+        listener.looks.clear();
+        world.step(1.0 / 60.0);
+    }
+    Vec3 knobUnder(Vec2 screen) const { return cam->screenToWorldPoint({screen.x, screen.y, Btn_DPad::kKnobDistance}); }
+
+    shadeon::World world;
+    shadeon::PhysicsWorld physics{world};
+    shadeon::InputSystem inputSystem{world, shadeon::InputConfig{}};
+    Device device;
+    Listener listener;
+    shadeon::Camera* cam = nullptr;
+    shadeon::Transform* knob = nullptr;
+};
+
+TEST(DPadMovement, EachAxisIsTheOffsetOverTheRadiusClampedOnItsOwn) {
+    struct Case {
+        Vec2 offset;
+        float radius;
+        Vec3 expected;
+    };
+    for (const Case& c : {
+             Case{{30, 120}, 60, {0.5f, 0, 1}},     // forward beyond the radius saturates only z
+             Case{{-200, 0}, 100, {-1, 0, 0}},      // far left
+             Case{{100, -100}, 100, {1, 0, -1}},    // a diagonal is not normalised
+             Case{{-25, 10}, 100, {-0.25f, 0, 0.1f}},
+             Case{{0, 0}, 100, {0, 0, 0}},          // no dead zone needed for rest: exactly zero
+             Case{{3, -0.5f}, 0, {1, 0, -1}},       // a zero radius saturates every non-zero offset...
+             Case{{0, 0}, 0, {0, 0, 0}},            // ...and keeps a zero offset zero, not NaN
+         }) {
+        EXPECT_THAT(Btn_DPad::movementFor(c.offset, c.radius), Near(c.expected))
+            << c.offset.x << "," << c.offset.y << " r " << c.radius;
+    }
+}
+
+TEST_F(MovementLookControlsTest, PadPublishesTheFingerOffsetWhileHeldAndZeroOnRelease) {
+    world.app().setPlatform(shadeon::Platform::Android);
+    Btn_DPad& p = pad(60);
+    knob->object().setActive(false);
+    const Vec2 land = centre();
+
+    // Down: takes the finger and shows the knob where it was; publishes nothing.
+    frame({touch(TouchPhase::Began, land)});
+    EXPECT_THAT(listener.moves, IsEmpty());
+    EXPECT_EQ(p.btnInfo.fingerId, 2);
+    EXPECT_TRUE(knob->object().activeSelf());
+    EXPECT_THAT(knob->position(), Near(Vec3{7, 7, 7}));
+
+    // Resting publishes a zero vector each frame and draws the knob under the finger.
+    frame({touch(TouchPhase::Stationary, land)});
+    EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{0, 0, 0})));
+    EXPECT_THAT(knob->position(), Near(knobUnder(land)));
+
+    const Vec2 up{land.x + 30, land.y + 120};
+    frame({touch(TouchPhase::Moved, up)});
+    EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{0.5f, 0, 1})));
+    EXPECT_THAT(knob->position(), Near(knobUnder(up)));  // beyond the radius, still under the finger
+
+    frame({touch(TouchPhase::Ended, up)});
+    EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{0, 0, 0})));
+    EXPECT_EQ(p.btnInfo.fingerId, FPS_Input::kFreeFinger);
+    EXPECT_FALSE(knob->object().activeSelf());
+    frame();
+    EXPECT_THAT(listener.moves, IsEmpty());
+
+    // The next finger's landing point is the new centre.
+    const Vec2 second{land.x + 10, land.y - 10};
+    frame({touch(TouchPhase::Began, second)});
+    frame({touch(TouchPhase::Moved, {second.x - 30, second.y})});
+    EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{-0.5f, 0, 0})));
+}
+
+// A pad whose knob or GUI camera is missing still moves the player and lifts cleanly.
+TEST_F(MovementLookControlsTest, PadWithoutKnobStillPublishes) {
+    world.app().setPlatform(shadeon::Platform::Android);
+    pad(100);
+    world.destroyNow(knob->object());
+    const Vec2 land = centre();
+    frame({touch(TouchPhase::Began, land)});
+    frame({touch(TouchPhase::Moved, {land.x + 50, land.y})});
+    EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{0.5f, 0, 0})));
+    frame({touch(TouchPhase::Ended, land)});
+    EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{0, 0, 0})));
+}
+
+TEST_F(MovementLookControlsTest, OnAComputerThePadPublishesTheKeyboardAxesEveryFrame) {
+    pad(60);
+    frame();
+    EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{0, 0, 0})));  // nothing held: still published
+    device.axes = {{"Horizontal", -0.25f}, {"Vertical", 1.0f}};
+    frame();
+    EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{-0.25f, 0, 1})));
+    frame();
+    EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{-0.25f, 0, 1})));
+}
+
+TEST_F(MovementLookControlsTest, OnAPhoneTheControlsIgnoreKeyboardAndMouse) {
+    world.app().setPlatform(shadeon::Platform::Android);
+    pad(60);
+    button<Btn_RotatePlayer>([](Btn_RotatePlayer&) {});
+    device.axes = {{"Horizontal", 1.0f}, {"Vertical", 1.0f}, {"Mouse X", 1.0f}, {"Mouse Y", 1.0f}};
+    frame();
+    frame();
+    EXPECT_THAT(listener.moves, IsEmpty());
+    EXPECT_THAT(listener.looks, IsEmpty());
+}
+
+// The same fraction of the screen swiped gives the same turn at any resolution.
+TEST_F(MovementLookControlsTest, LookAreaTurnsByFingerMotionRelativeToScreenSize) {
+    world.app().setPlatform(shadeon::Platform::Android);
+    button<Btn_RotatePlayer>([](Btn_RotatePlayer&) {});
+    struct Case {
+        int width, height;
+        Vec2 delta;
+        Vec3 expected;
+    };
+    for (const Case& c : {Case{1920, 1080, {30, -15}, {5, -2.962963f, 0}}, Case{960, 640, {30, 0}, {10, 0, 0}},
+                          Case{480, 320, {30, 0}, {20, 0, 0}}}) {
+        device.width = c.width;
+        device.height = c.height;
+        frame({touch(TouchPhase::Began, centre())});
+        EXPECT_THAT(listener.looks, IsEmpty()) << c.width;  // the down report turns nothing
+        frame({touch(TouchPhase::Moved, centre(), c.delta)});
+        EXPECT_THAT(listener.looks, ElementsAre(Near(c.expected))) << c.width;
+        frame({touch(TouchPhase::Ended, centre())});
+        EXPECT_THAT(listener.looks, ElementsAre(Near(Vec3{0, 0, 0}))) << c.width;
+    }
+    // A whole-width swipe turns by 960 / divider degrees.
+    device.width = 1280;
+    frame({touch(TouchPhase::Began, centre())});
+    frame({touch(TouchPhase::Moved, centre(), {1280, 0})});
+    EXPECT_THAT(listener.looks, ElementsAre(Near(Vec3{320, 0, 0})));
+}
+
+TEST_F(MovementLookControlsTest, OnAComputerTheLookAreaPublishesScaledMouseAxesEveryFrame) {
+    button<Btn_RotatePlayer>([](Btn_RotatePlayer&) {});
+    frame();
+    EXPECT_THAT(listener.looks, ElementsAre(Near(Vec3{0, 0, 0})));  // mouse still: still published
+    device.axes = {{"Mouse X", 0.2f}, {"Mouse Y", -0.1f}};
+    frame();
+    EXPECT_THAT(listener.looks, ElementsAre(Near(Vec3{3, -1.5f, 0})));  // default sensitivity 15
+}
+
+// One slider value is the touch divider and both mouse multipliers: mouse faster, touch slower.
+TEST_F(MovementLookControlsTest, SensitivitySliderSetsDividerAndMouseSpeeds) {
+    shadeon::UiSlider& slider = world.createObject("Sensitivity").addComponent<shadeon::UiSlider>();
+    slider.setMaxValue(20);
+    slider.setValue(5);
+    Btn_RotatePlayer& look = button<Btn_RotatePlayer>([&](Btn_RotatePlayer& b) { b.MD = &slider; });
+    EXPECT_FLOAT_EQ(look.rotatePlayerBtn.rotatePlayerDivider, 3);  // defaults until LMD runs
+
+    look.LMD();
+    EXPECT_FLOAT_EQ(look.lingmindu, 5);
+    EXPECT_FLOAT_EQ(look.rotatePlayerBtn.rotatePlayerDivider, 5);
+    EXPECT_FLOAT_EQ(look.rotatePlayerBtn.mouseSensitivityX, 5);
+    EXPECT_FLOAT_EQ(look.rotatePlayerBtn.mouseSensitivityY, 5);
+    device.axes = {{"Mouse X", 1.0f}, {"Mouse Y", 2.0f}};
+    frame();
+    EXPECT_THAT(listener.looks, ElementsAre(Near(Vec3{5, 10, 0})));
+    EXPECT_THAT(Btn_RotatePlayer::touchRotationFor({30, 0}, 960, 640, look.rotatePlayerBtn.rotatePlayerDivider),
+                Near(Vec3{6, 0, 0}));
+
+    // Without a slider nothing changes; a zero divider stops touch look instead of dividing by 0.
+    look.MD = nullptr;
+    look.LMD();
+    EXPECT_FLOAT_EQ(look.rotatePlayerBtn.rotatePlayerDivider, 5);
+    EXPECT_THAT(Btn_RotatePlayer::touchRotationFor({30, 10}, 960, 640, 0), Near(Vec3{0, 0, 0}));
+}
+
+}  // namespace
