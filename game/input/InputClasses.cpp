@@ -1,8 +1,12 @@
 #include "input/InputClasses.h"
 
 #include "core/ClassRegistry.h"
+#include "input/Btn_Crouch.h"
+#include "input/Btn_DOOR.h"
 #include "input/Btn_DPad.h"
+#include "input/Btn_Jump.h"
 #include "input/Btn_RotatePlayer.h"
+#include "input/Btn_Sprint.h"
 #include "input/FPS_Input.h"
 #include "input/HubButton.h"
 
@@ -12,4 +16,8 @@ void registerInputClasses() {
     registerClass<HubButton>();
     registerClass<Btn_DPad>();
     registerClass<Btn_RotatePlayer>();
+    registerClass<Btn_Jump>();
+    registerClass<Btn_Crouch>();
+    registerClass<Btn_Sprint>();
+    registerClass<Btn_DOOR>();
 }
