@@ -31,6 +31,7 @@ AudioSystem* AudioSource::attachSystem() {
 
 void AudioSource::startVoice(Playback& p, double position, bool loop) {
     p.position = position;
+    p.clock = world().time().unscaledTime();
     p.sentVolume = voiceVolume(p);
     p.sentPitch = effectivePitch();
     p.voice = system_ ? system_->startVoice(*this, p.clip, position, p.sentVolume, p.sentPitch, loop) : 0;
@@ -110,12 +111,15 @@ void AudioSource::stopMain() {
     main_ = Playback{};
 }
 
-void AudioSource::advance(double seconds, double now) {
+void AudioSource::advance(double now) {
     const double pitch = effectivePitch();
-    const double step = seconds * pitch;
+    const auto move = [&](Playback& p) {
+        p.position += std::max(0.0, now - p.clock) * pitch;
+        p.clock = now;
+    };
     for (std::size_t i = 0; i < oneShots_.size();) {
         Playback& p = oneShots_[i];
-        p.position += step;
+        move(p);
         if (p.position >= p.clip->length - Time::kTolerance) {
             endVoice(p);
             oneShots_.erase(oneShots_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -125,7 +129,7 @@ void AudioSource::advance(double seconds, double now) {
         }
     }
     if (playing_) {
-        main_.position += step;
+        move(main_);
         const double length = main_.clip->length;
         if (loop_ && length > Time::kTolerance) {
             main_.position = std::fmod(main_.position, length);

@@ -15,6 +15,8 @@ class AudioSystem;
 // playback plays `clip`; one-shots started with playOverlapping() sound beside it and beside
 // each other. Playback advances once per frame by the unscaled frame time × pitch, in the audio
 // system's frame step; a non-looping clip ends at its length, a looping one wraps around.
+// A playback started during a frame counts from that frame's start time, so a clip started in
+// one frame has advanced by that frame's duration when the next frame begins.
 //
 // A source that is not enabled and active plays nothing: play calls are ignored, and disabling
 // the source (or deactivating its object) stops everything it plays, delayed starts included.
@@ -75,14 +77,15 @@ private:
     struct Playback {
         AudioClipPtr clip;
         double position = 0;  // [Unit: s]
+        double clock = 0;     // [Unit: s] the unscaled time `position` belongs to
         float scale = 1;
         VoiceId voice = 0;
         float sentVolume = 0, sentPitch = 0;  // as last told to the output
     };
 
-    // Advances by `seconds` of unscaled time, the frame starting at unscaled time `now`; starts a
+    // Brings every playback up to unscaled time `now` (the start of the frame) and starts a
     // waiting delayed playback that is due. Called by the audio system once per frame.
-    void advance(double seconds, double now);
+    void advance(double now);
     void startMain(double position);
     void stopMain();
     void startVoice(Playback& p, double position, bool loop);

@@ -95,7 +95,7 @@ void AudioSystem::frameBegin(World& world) {
     const std::size_t count = sources_.size();
     for (std::size_t i = 0; i < count; ++i)
         if (AudioSource* s = sources_[i]) {
-            s->advance(elapsed, now);
+            s->advance(now);
             if (sources_[i] == s && !s->isPlaying()) untrack(*s);
         }
     std::erase(sources_, nullptr);

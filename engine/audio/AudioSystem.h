@@ -15,7 +15,7 @@ class AudioSource;
 class World;
 
 // Advances every playing audio source once per frame on the unscaled clock (at the start of
-// the frame, by the unscaled time since the previous frame began), keeps the master volume,
+// the frame, up to that frame's unscaled start time), keeps the master volume,
 // feeds the output and tells listeners when a sound starts. While it exists it is the world's
 // AudioSystem service and its clip loader the AudioClipLoader service.
 class AudioSystem final : public Subsystem {
