@@ -5,6 +5,7 @@
 #include "flow/GameClock.h"
 #include "flow/LoadingScreen.h"
 #include "flow/SplashTimer.h"
+#include "flow/StartSwitches.h"
 #include "flow/Video.h"
 #include "flow/endzhong.h"
 #include "flow/mainmenu.h"
@@ -29,6 +30,7 @@ void registerGameClasses() {
     registerClass<Sstart>();
     registerClass<endzhong>();
     registerClass<Video>();
+    registerClass<StartSwitches>();
     // Loading screens.
     registerClass<Loading0>();
     registerClass<Loading>();
