@@ -1,0 +1,67 @@
+#pragma once
+// Not yet part of the build: it needs the audio module (audio/AudioSource.h, shadeon_audio).
+// Once that is in, include this header from HorrorClasses.cpp and register the class there.
+#include <vector>
+
+#include "audio/AudioSource.h"
+#include "horror/StoryTrigger.h"
+
+// A timed jump scare. While something is inside, the ghost and its wall show, the flashlight
+// object goes off and the hand goes off; the two scare sounds start whenever the audio source is
+// silent. Each enter and stay event, per collider, uses up one fixed physics step of the scare's
+// 3 seconds (summed over all visits, never reset); once they are used up every event shows and
+// hides the ghost again within the same step, which leaves it hidden and the flashlight on.
+// Looked up before the first frame: ghost <- "GHOST1", ghostwall <- "ghostwall",
+// SHOUDIAN <- "flashlight".
+class ghostscary : public StoryTrigger {
+public:
+    ObjectRef ghost, ghostwall, SHOUDIAN, hand;
+    // At least two; the first two are the scare sounds. Missing clips are skipped.
+    std::vector<shadeon::AudioClipPtr> clips;
+    shadeon::Ref<shadeon::AudioSource> audioSource;
+
+    void onStart() override {
+        ghost = lookUp("GHOST1");
+        ghostwall = lookUp("ghostwall");
+        SHOUDIAN = lookUp("flashlight");
+        off({ghost, ghostwall});
+        on({SHOUDIAN});
+    }
+    void onVolumeEnter(shadeon::Collider&) override { scare(); }
+    void onVolumeStay(shadeon::Collider&) override { scare(); }
+    void onVolumeLeave(shadeon::Collider&) override {
+        off({ghostwall});
+        on({SHOUDIAN});
+        off({ghost, hand});
+    }
+
+    // Seconds of scare left. [Unit: s] Starts at 3; may go below 0.
+    float timeLeft() const { return times; }
+
+    static void describe(shadeon::ClassBuilder<ghostscary>& c) {
+        c.name("ghostscary").base<StoryTrigger>();
+        c.field("ghost", &ghostscary::ghost).field("ghostwall", &ghostscary::ghostwall);
+        c.field("SHOUDIAN", &ghostscary::SHOUDIAN).field("hand", &ghostscary::hand);
+        c.field("clips", &ghostscary::clips).field("audioSource", &ghostscary::audioSource);
+    }
+
+private:
+    void scare() {
+        on({ghost});
+        off({SHOUDIAN});
+        on({ghostwall});
+        off({hand});
+        if (shadeon::AudioSource* source = audioSource; source && !source->isPlaying())
+            for (std::size_t i = 0; i < 2 && i < clips.size(); ++i)
+                if (clips[i]) source->playOverlapping(clips[i]);
+        // These events run in the physics steps: the step time is the fixed step.
+        times -= world().time().fixedStep();
+        if (times < 0) {
+            off({ghost, ghostwall});
+            on({SHOUDIAN});
+            off({hand});
+        }
+    }
+
+    float times = 3;
+};
