@@ -1,5 +1,6 @@
 // The story trigger scripts: start, enter, stay and exit switches of every script, by family.
 #include "HorrorFixture.h"
+#include "core/SceneDescription.h"
 
 namespace horrortest {
 namespace {
@@ -99,6 +100,27 @@ TEST_F(StoryScriptsTest, HintPanelAndChapterEndScriptsSwitchTheirObjects) {
          "+chenggongtaotuo -qita1 -qita2 -qita3", "+chenggongtaotuo -qita1 -qita2 -qita3"},
     };
     for (const SwitchCase& c : cases) runCase(c);
+}
+
+TEST_F(StoryScriptsTest, ScriptsComeFromSceneData) {
+    world.scenes().activateText(R"({"objects": [
+        {"name": "Panel"}, {"name": "Wenti", "tag": "wenti"},
+        {"name": "Zone", "components": [{"type": "BoxCollider", "fields": {"isTrigger": true}},
+                                         {"type": "guizi", "fields": {"guizi1": "Panel"}},
+                                         {"type": "yilou"}]}]})");
+    Ref<SceneObject> wenti = world.find("Wenti");
+    Ref<SceneObject> panel = world.find("Panel");
+    startScripts();
+    Component* guizi = world.find("Zone")->getComponent(*shadeon::ClassRegistry::global().find("guizi"));
+    ASSERT_NE(guizi, nullptr);
+    EXPECT_EQ(field(*guizi, "guizi1").get(), panel.get());
+    ASSERT_NE(wenti.get(), nullptr);
+    EXPECT_FALSE(wenti->activeSelf());  // yilou's start
+    panel->setActive(false);
+    ball({0, 0, 0});
+    fixedSteps();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(wenti->activeSelf());
 }
 
 }  // namespace
