@@ -1,5 +1,6 @@
 #include "GameClasses.h"
 
+#include "audio/Audio.h"
 #include "core/ClassRegistry.h"
 #include "flow/GameClock.h"
 #include "flow/LoadingScreen.h"
@@ -20,6 +21,7 @@ void registerGameClasses() {
     registerUiClasses();
     registerPhysicsClasses();
     registerRenderClasses();
+    registerAudioClasses();
     // Scene flow and menus.
     registerClass<mainmenu>();
     registerClass<LOGO>();
