@@ -13,6 +13,7 @@
 #include "horror/DOORLOCK.h"
 #include "horror/enter.h"
 #include "horror/fuyilou.h"
+#include "horror/ghostscary.h"
 #include "horror/ghostscr.h"
 #include "horror/ghostwall.h"
 #include "horror/guizi.h"
@@ -65,6 +66,7 @@ void registerHorrorClasses() {
     registerClass<enter>();
     // Scare events.
     registerClass<ghostwall>();
+    registerClass<ghostscary>();
     registerClass<ghostscr>();
     registerClass<xiaochunvgui>();
     registerClass<chufa>();

@@ -1,6 +1,4 @@
 #pragma once
-// Not yet part of the build: it needs the audio module (audio/AudioSource.h, shadeon_audio).
-// Once that is in, include this header from HorrorClasses.cpp and register the class there.
 #include <vector>
 
 #include "audio/AudioSource.h"
@@ -20,20 +18,10 @@ public:
     std::vector<shadeon::AudioClipPtr> clips;
     shadeon::Ref<shadeon::AudioSource> audioSource;
 
-    void onStart() override {
-        ghost = lookUp("GHOST1");
-        ghostwall = lookUp("ghostwall");
-        SHOUDIAN = lookUp("flashlight");
-        off({ghost, ghostwall});
-        on({SHOUDIAN});
-    }
+    void onStart() override;
     void onVolumeEnter(shadeon::Collider&) override { scare(); }
     void onVolumeStay(shadeon::Collider&) override { scare(); }
-    void onVolumeLeave(shadeon::Collider&) override {
-        off({ghostwall});
-        on({SHOUDIAN});
-        off({ghost, hand});
-    }
+    void onVolumeLeave(shadeon::Collider&) override;
 
     // Seconds of scare left. [Unit: s] Starts at 3; may go below 0.
     float timeLeft() const { return times; }
@@ -46,22 +34,7 @@ public:
     }
 
 private:
-    void scare() {
-        on({ghost});
-        off({SHOUDIAN});
-        on({ghostwall});
-        off({hand});
-        if (shadeon::AudioSource* source = audioSource; source && !source->isPlaying())
-            for (std::size_t i = 0; i < 2 && i < clips.size(); ++i)
-                if (clips[i]) source->playOverlapping(clips[i]);
-        // These events run in the physics steps: the step time is the fixed step.
-        times -= world().time().fixedStep();
-        if (times < 0) {
-            off({ghost, ghostwall});
-            on({SHOUDIAN});
-            off({hand});
-        }
-    }
+    void scare();
 
     float times = 3;
 };

@@ -1,6 +1,5 @@
 // ghostscary: the timed jump scare, its per-collider count in fixed-step time and its sounds.
-// Not yet part of the build: it needs the audio module (see game/horror/ghostscary.h).
-#include "../HorrorFixture.h"
+#include "HorrorFixture.h"
 #include "audio/Audio.h"
 #include "audio/AudioSystem.h"
 #include "horror/ghostscary.h"
@@ -14,7 +13,6 @@ class GhostScaryTest : public HorrorTest {
 protected:
     void SetUp() override {
         HorrorTest::SetUp();
-        shadeon::registerClass<ghostscary>();
         scary = &static_cast<ghostscary&>(zone("ghostscary"));
         objects = populate(*scary, {{"ghost", "GHOST1"}, {"ghostwall", "ghostwall"}, {"SHOUDIAN", "flashlight"}});
         SceneObject& speaker = world.createObject("Speaker");
@@ -43,7 +41,15 @@ TEST_F(GhostScaryTest, ShowsForThreeSecondsOfPhysicsTimeThenStaysHidden) {
     SceneObject& b = ball(kOutside);
     fixedSteps();
     b.transform().setPosition({0, 0, 0});
-    fixedSteps(100);  // 2 s inside
+    fixedSteps(50);  // 1 s inside
+    EXPECT_TRUE(scareShows());
+    objects["hand"]->setActive(true);
+    b.transform().setPosition(kOutside);
+    fixedSteps();  // leaving hides the scare at once
+    EXPECT_TRUE(scareHidden());
+    EXPECT_FALSE(objects["hand"]->activeSelf());
+    b.transform().setPosition({0, 0, 0});
+    fixedSteps(50);  // 2 s inside in all
     EXPECT_TRUE(scareShows());
     EXPECT_FALSE(objects["hand"]->activeSelf());
     EXPECT_NEAR(scary->timeLeft(), 1.0f, 1e-4f);
