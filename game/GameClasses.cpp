@@ -9,6 +9,7 @@
 #include "flow/Video.h"
 #include "flow/endzhong.h"
 #include "flow/mainmenu.h"
+#include "horror/HorrorClasses.h"
 #include "input/InputClasses.h"
 #include "physics/Physics.h"
 #include "player/PlayerClasses.h"
@@ -43,6 +44,8 @@ void registerGameClasses() {
     registerPlayerClasses();
     // Touch input and on-screen controls.
     registerInputClasses();
+    // Story triggers and scare events.
+    registerHorrorClasses();
 }
 
 }  // namespace shadeon::game

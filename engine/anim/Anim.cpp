@@ -1,0 +1,10 @@
+#include "anim/Anim.h"
+
+#include "anim/Animator.h"
+#include "core/ClassRegistry.h"
+
+namespace shadeon {
+
+void registerAnimClasses() { registerClass<Animator>(); }
+
+}  // namespace shadeon

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace shadeon {
+
+// Registers the animation component classes (Animator) with the class registry, for scene files.
+void registerAnimClasses();
+
+}  // namespace shadeon

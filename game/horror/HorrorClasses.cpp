@@ -1,0 +1,77 @@
+#include "horror/HorrorClasses.h"
+
+#include "anim/Anim.h"
+#include "core/ClassRegistry.h"
+#include "horror/book.h"
+#include "horror/cancel.h"
+#include "horror/carmmmmm.h"
+#include "horror/Check_obj.h"
+#include "horror/chufa.h"
+#include "horror/chufasound.h"
+#include "horror/chupeng.h"
+#include "horror/computerziliao.h"
+#include "horror/DOORLOCK.h"
+#include "horror/enter.h"
+#include "horror/fuyilou.h"
+#include "horror/ghostscary.h"
+#include "horror/ghostscr.h"
+#include "horror/ghostwall.h"
+#include "horror/guizi.h"
+#include "horror/huaxueshiyanshi.h"
+#include "horror/jiaosheng.h"
+#include "horror/key1.h"
+#include "horror/main1.h"
+#include "horror/MAINER.h"
+#include "horror/muban.h"
+#include "horror/NEWSPAPER.h"
+#include "horror/nvguisongyaoshi.h"
+#include "horror/PHONE.h"
+#include "horror/SUCCESS.h"
+#include "horror/tongyong1.h"
+#include "horror/tongyong2.h"
+#include "horror/watch.h"
+#include "horror/xiaochu.h"
+#include "horror/xiaochunvgui.h"
+#include "horror/xin.h"
+#include "horror/xinlikongju.h"
+#include "horror/yilou.h"
+
+void registerHorrorClasses() {
+    using shadeon::registerClass;
+    shadeon::registerAnimClasses();
+    // Story triggers: scenery swaps, keys and doors, notes, hints, the end of a chapter.
+    registerClass<fuyilou>();
+    registerClass<tongyong1>();
+    registerClass<tongyong2>();
+    registerClass<nvguisongyaoshi>();
+    registerClass<muban>();
+    registerClass<guizi>();
+    registerClass<SUCCESS>();
+    registerClass<yilou>();
+    registerClass<key1>();
+    registerClass<xin>();
+    registerClass<DOORLOCK>();
+    registerClass<book>();
+    registerClass<PHONE>();
+    registerClass<NEWSPAPER>();
+    registerClass<computerziliao>();
+    registerClass<huaxueshiyanshi>();
+    registerClass<watch>();
+    registerClass<cancel>();
+    registerClass<chupeng>();
+    registerClass<xiaochu>();
+    registerClass<carmmmmm>();
+    registerClass<jiaosheng>();
+    registerClass<Check_obj>();
+    registerClass<enter>();
+    // Scare events.
+    registerClass<ghostwall>();
+    registerClass<ghostscary>();
+    registerClass<ghostscr>();
+    registerClass<xiaochunvgui>();
+    registerClass<chufa>();
+    registerClass<chufasound>();
+    registerClass<MAINER>();
+    registerClass<xinlikongju>();
+    registerClass<main1>();
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "horror/StoryTrigger.h"
+
+// Hides a hint panel (infe) and the script's own marker (zijio) for good once something has
+// entered.
+class cancel : public StoryTrigger {
+public:
+    ObjectRef infe, zijio;
+
+    void onStart() override {
+        on({zijio});
+    }
+    void onVolumeEnter(shadeon::Collider&) override { reveal(); }
+    void onVolumeStay(shadeon::Collider&) override { reveal(); }
+    void onVolumeLeave(shadeon::Collider&) override { reveal(); }
+
+    static void describe(shadeon::ClassBuilder<cancel>& c) {
+        c.name("cancel").base<StoryTrigger>();
+        c.field("infe", &cancel::infe).field("zijio", &cancel::zijio);
+    }
+
+private:
+    void reveal() { off({infe, zijio}); }
+};

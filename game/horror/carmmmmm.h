@@ -1,0 +1,23 @@
+#pragma once
+#include "horror/StoryTrigger.h"
+
+// Shows a hand hint (and hides last) while something is inside; leaving hides both.
+class carmmmmm : public StoryTrigger {
+public:
+    ObjectRef handtishi, last;
+
+    void onVolumeEnter(shadeon::Collider&) override { reveal(); }
+    void onVolumeStay(shadeon::Collider&) override { reveal(); }
+    void onVolumeLeave(shadeon::Collider&) override { off({handtishi, last}); }
+
+    static void describe(shadeon::ClassBuilder<carmmmmm>& c) {
+        c.name("carmmmmm").base<StoryTrigger>();
+        c.field("handtishi", &carmmmmm::handtishi).field("last", &carmmmmm::last);
+    }
+
+private:
+    void reveal() {
+        on({handtishi});
+        off({last});
+    }
+};

@@ -1,0 +1,14 @@
+#include "horror/ghostwall.h"
+
+void ghostwall::onStart() {
+    ncgui2 = lookUp("nvgui2");
+    rgzn = lookUp("Dummy");
+    phone = lookUp("suiphone");
+    wall = lookUp("wallxiaoshigui");
+}
+
+void ghostwall::reveal() {
+    off({phone});
+    if (rgzn) rgzn->transform().setPosition(kDummyPlace);
+    off({ncgui2});
+}
