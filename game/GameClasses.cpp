@@ -1,6 +1,7 @@
 #include "GameClasses.h"
 
 #include "core/ClassRegistry.h"
+#include "doors/DoorClasses.h"
 #include "flow/GameClock.h"
 #include "flow/LoadingScreen.h"
 #include "flow/SplashTimer.h"
@@ -39,6 +40,8 @@ void registerGameClasses() {
     registerPlayerClasses();
     // Touch input and on-screen controls.
     registerInputClasses();
+    // Doors.
+    registerDoorClasses();
 }
 
 }  // namespace shadeon::game
