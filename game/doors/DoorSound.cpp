@@ -1,0 +1,3 @@
+#include "doors/DoorSound.h"
+
+void DoorSound::Play(const std::string&) {}
