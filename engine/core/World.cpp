@@ -1,6 +1,7 @@
 #include "core/World.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 #include "core/ClassBuilder.h"
@@ -25,6 +26,11 @@ void guarded(World& w, Component& c, const char* step, F&& f) {
     }
 }
 }  // namespace
+
+std::size_t World::nextServiceSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
 
 World::World()
     : routines_(time_, log_), delayedCalls_(time_, log_), scenes_(std::make_unique<SceneManager>(*this)) {}

@@ -95,14 +95,18 @@ public:
     bool inFrame() const { return inFrame_; }
 
     // ---- services and subsystems of the engine modules
+    // Services sit in a table indexed by a number given to each service type on first use, so a
+    // look-up is two loads (scripts and cameras look services up in their inner loops).
     template <class S>
     void provide(S* service) {
-        services_[std::type_index(typeid(S))] = service;
+        const std::size_t slot = serviceSlot<S>();
+        if (services_.size() <= slot) services_.resize(slot + 1, nullptr);
+        services_[slot] = service;
     }
     template <class S>
     S* tryService() const {
-        auto it = services_.find(std::type_index(typeid(S)));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second);
+        const std::size_t slot = serviceSlot<S>();
+        return slot < services_.size() ? static_cast<S*>(services_[slot]) : nullptr;
     }
     template <class S>
     S& service() const;
@@ -212,7 +216,13 @@ private:
     bool inFrame_ = false;
     bool destroyingAll_ = false;
 
-    std::unordered_map<std::type_index, void*> services_;
+    static std::size_t nextServiceSlot();
+    template <class S>
+    static std::size_t serviceSlot() {
+        static const std::size_t slot = nextServiceSlot();
+        return slot;
+    }
+    std::vector<void*> services_;
     std::vector<Subsystem*> subsystems_;
 
     bool trackChanges_ = false;

@@ -23,10 +23,20 @@ float Camera::aspect() const {
     return r.height == 0 ? 1.0f : r.width / r.height;
 }
 
-void Camera::halfExtents(float& halfWidth, float& halfHeight) const {
-    halfHeight = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * kDeg2Rad);
-    halfWidth = halfHeight * aspect();
+float Camera::tanHalfFov() const {
+    if (fieldOfView != cachedFov_) {
+        cachedFov_ = fieldOfView;
+        cachedTanHalfFov_ = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    }
+    return cachedTanHalfFov_;
 }
+
+void Camera::halfExtents(const Rect& pixels, float& halfWidth, float& halfHeight) const {
+    halfHeight = orthographic ? orthographicSize : tanHalfFov();
+    halfWidth = halfHeight * (pixels.height == 0 ? 1.0f : pixels.width / pixels.height);
+}
+
+void Camera::halfExtents(float& halfWidth, float& halfHeight) const { halfExtents(pixelRect(), halfWidth, halfHeight); }
 
 Mat4 Camera::projectionMatrix() const {
     if (!orthographic) return Mat4::perspective(fieldOfView, aspect(), nearClip, farClip);
@@ -60,7 +70,20 @@ Ray Camera::viewportPointToRay(Vec3 v) const {
     return Ray(t.position() + rot * nearPoint, rot * direction);
 }
 
-Ray Camera::screenPointToRay(Vec3 screenPixel) const { return viewportPointToRay(screenToViewportPoint(screenPixel)); }
+// The hot path of touch dispatch: one pixel-rectangle look-up and one pose read.
+Ray Camera::screenPointToRay(Vec3 screenPixel) const {
+    const Rect r = pixelRect();
+    const float vx = r.width == 0 ? 0 : (screenPixel.x - r.x) / r.width;
+    const float vy = r.height == 0 ? 0 : (screenPixel.y - r.y) / r.height;
+    float hw, hh;
+    halfExtents(r, hw, hh);
+    const float scale = orthographic ? 1.0f : nearClip;
+    const Vec3 nearPoint{(vx * 2 - 1) * hw * scale, (vy * 2 - 1) * hh * scale, nearClip};
+    const Transform& t = transform();
+    const Quat rot = t.rotation();
+    const Vec3 direction = orthographic ? Vec3::forward() : nearPoint;
+    return Ray(t.position() + rot * nearPoint, rot * direction);
+}
 
 Vec3 Camera::viewportToWorldPoint(Vec3 v) const {
     const Transform& t = transform();

@@ -87,8 +87,14 @@ public:
 private:
     // Half the view's width and height at view depth 1 (perspective) or in metres (orthographic).
     void halfExtents(float& halfWidth, float& halfHeight) const;
+    // The same from a pixel rectangle already at hand.
+    void halfExtents(const Rect& pixels, float& halfWidth, float& halfHeight) const;
     // View-space point at viewport point v and view depth z.
     Vec3 viewPoint(Vec3 v) const;
+    // tan(fieldOfView / 2), recomputed only when the field of view changes.
+    float tanHalfFov() const;
+    mutable float cachedFov_ = -1;
+    mutable float cachedTanHalfFov_ = 0;
 };
 
 // The camera scripts mean by "the main camera": the first enabled Camera on an active object

@@ -20,6 +20,7 @@ protected:
         shadeon::resetStaticState();
         shadeon::registerPhysicsClasses();
         shadeon::game::registerGameClasses();
+        world.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
         world.scenes().setContentRoot(SHADEON_SOURCE_DIR);
         world.scenes().setStepLocked(true);
     }

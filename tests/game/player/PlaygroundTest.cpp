@@ -21,6 +21,9 @@ protected:
     void SetUp() override {
         PlayerLevelTest::SetUp();
         ASSERT_TRUE(loadPlayground());
+        // These tests raise movement and look input on the kit's event hub themselves; the
+        // on-screen controls would publish their own (zero) input every frame.
+        world.find("TouchControls")->setActive(false);
         pc = world.findComponent<PlayerController>();
         ASSERT_NE(pc, nullptr);
         cc = pc->object().getComponent<CharacterController>();

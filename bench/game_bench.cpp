@@ -1,0 +1,109 @@
+// Benchmarks of the game scripts against their budgets:
+//   InputHub/10_touches_50_buttons   one whole frame of a world holding the touch input hub and 50
+//                                    registered on-screen buttons, with 10 fingers landing (one
+//                                    ray cast each through the GUI camera) in one frame and
+//                                    lifting in the next                              (<= 20 us)
+//
+// Run: build/bin/game_bench --benchmark_min_time=0.5
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "core/Core.h"
+#include "input/FPS_Input.h"
+#include "input/HubButton.h"
+#include "input/InputBackend.h"
+#include "input/InputSystem.h"
+#include "input/RawInput.h"
+#include "physics/Physics.h"
+#include "render/Camera.h"
+#include "render/Screen.h"
+
+namespace shadeon::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A button that only counts its reports.
+class CountingButton : public HubButton {
+public:
+    int reports = 0;
+    static void describe(ClassBuilder<CountingButton>& c) { c.name("CountingButton").base<HubButton>(); }
+
+protected:
+    void onTouchDown(const Touch&) override { ++reports; }
+    void onTouchHold(const Touch&) override { ++reports; }
+    void onTouchUp(const Touch&) override { ++reports; }
+};
+
+// Ten fingers: in even frames they land, each on its own button, in odd frames they lift.
+class Fingers : public InputBackend {
+public:
+    std::vector<Vec2> spots;
+    int frame = 0;
+    void poll(int, double, RawInput& state) override {
+        state.touches.clear();
+        const bool landing = frame % 2 == 0;
+        for (int f = 0; f < 10; ++f) {
+            Touch t;
+            t.fingerId = f;
+            t.phase = landing ? TouchPhase::Began : TouchPhase::Ended;
+            t.position = spots[static_cast<std::size_t>((frame / 2 * 7 + f * 5) % 50)];
+            state.touches.push_back(t);
+        }
+        state.screenWidth = 1920;
+        state.screenHeight = 1080;
+        ++frame;
+    }
+};
+
+void inputHub(benchmark::State& state) {
+    resetStaticState();
+    World world;
+    Screen screen(1920, 1080);
+    world.provide<Screen>(&screen);
+    PhysicsWorld physics(world);
+    InputSystem input(world, InputConfig{});
+    Fingers fingers;
+    input.setBackend(&fingers);
+    world.app().setPlatform(Platform::Android);
+    world.createObject("Hub").addComponent<FPS_Input>();
+    SceneObject& camObject = world.createObject("GuiCamera");
+    camObject.transform().setPosition({0, 0, -10});
+    Camera& cam = camObject.addComponent<Camera>();
+    cam.orthographic = true;
+    // Fifty buttons in a 10 x 5 grid over the screen.
+    for (int i = 0; i < 50; ++i) {
+        SceneObject& o = world.createObject("Button");
+        o.setActive(false);
+        o.transform().setPosition({-8 + 1.7f * static_cast<float>(i % 10), -4 + 2 * static_cast<float>(i / 10), 0});
+        BoxCollider& box = o.addComponent<BoxCollider>();
+        box.setSize({1.2f, 1.2f, 0.1f});
+        box.setTrigger(true);
+        CountingButton& b = o.addComponent<CountingButton>();
+        b.btnInfo.collider = &box;
+        b.btnInfo.guiCam = &cam;
+        o.setActive(true);
+        const Vec3 p = cam.worldToScreenPoint(o.transform().position());
+        fingers.spots.push_back({p.x, p.y});
+    }
+    world.step(1.0 / 60.0);  // start steps and the first physics sync
+    fingers.frame = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        world.step(1.0 / 60.0);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    long reports = 0;
+    for (CountingButton* b : world.findComponents<CountingButton>()) reports += b->reports;
+    state.counters["reports_per_frame"] = static_cast<double>(reports) / static_cast<double>(state.iterations());
+    world.provide<Screen>(nullptr);
+    resetStaticState();
+}
+BENCHMARK(inputHub)->Name("InputHub/10_touches_50_buttons")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace shadeon::bench
+
+BENCHMARK_MAIN();
