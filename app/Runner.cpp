@@ -9,6 +9,7 @@
 #include "GameClasses.h"
 #include "TargetLookup.h"
 #include "TraceWriter.h"
+#include "audio/Audio.h"
 #include "core/ClassRegistry.h"
 #include "core/SceneManager.h"
 #include "core/Subsystem.h"
@@ -135,6 +136,7 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     InputSystem input(world, std::move(inputConfig));
     PhysicsWorld physics(world);
+    AudioSystem audio(world);
     registerPhysicsClasses();
     registerRenderClasses();
     // The screen cameras measure against follows the input layer's (a script may change it).

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "TargetLookup.h"
+#include "audio/AudioSystem.h"
+#include "audio/AudioSource.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
 #include "core/World.h"
@@ -52,12 +54,21 @@ void TraceWriter::attach(World& world) {
     listener_ = world.scenes().addLoadedListener([this](const std::string& name) {
         write("scene", "\"name\":" + jsonString(name), "scene " + name);
     });
+    audio_ = world.tryService<AudioSystem>();
+    if (audio_)
+        soundListener_ = audio_->addSoundStartListener([this](const AudioSource& source, const AudioClip& clip) {
+            const std::string path = source.object().path();
+            write("sound", "\"object\":" + jsonString(path) + ",\"clip\":" + jsonString(clip.name),
+                  "sound " + path + " " + clip.name);
+        });
 }
 
 void TraceWriter::detach() {
     if (!world_) return;
     world_->log().removeSink(sink_);
     world_->scenes().removeLoadedListener(listener_);
+    if (audio_ && world_->tryService<AudioSystem>() == audio_) audio_->removeSoundStartListener(soundListener_);
+    audio_ = nullptr;
     world_->removeSubsystem(this);
     world_ = nullptr;
 }

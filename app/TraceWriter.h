@@ -9,6 +9,7 @@
 #include "core/Subsystem.h"
 
 namespace shadeon {
+class AudioSystem;
 class SceneObject;
 class World;
 }  // namespace shadeon
@@ -16,7 +17,7 @@ class World;
 namespace shadeon::app {
 
 // Writes the run's trace: one JSON object per line (frame, time, event), or the same events as
-// readable lines. Log entries and scene switches are written as they happen; object activity and
+// readable lines. Log entries, scene switches and sound starts are written as they happen; object activity and
 // text changes as the frame is drawn (what a player sees in that frame); watched objects at the
 // end of each frame.
 class TraceWriter final : public Subsystem {
@@ -45,6 +46,8 @@ private:
     World* world_ = nullptr;
     int sink_ = 0;
     int listener_ = 0;
+    AudioSystem* audio_ = nullptr;
+    int soundListener_ = 0;
     int64_t frame_ = 0;
     double time_ = 0;
     std::unordered_map<uint64_t, std::string> lastTexts_;  // by component slot and generation

@@ -1,5 +1,6 @@
 #include "GameClasses.h"
 
+#include "audio/Audio.h"
 #include "core/ClassRegistry.h"
 #include "doors/DoorClasses.h"
 #include "flow/GameClock.h"
@@ -20,6 +21,7 @@ void registerGameClasses() {
     registerUiClasses();
     registerPhysicsClasses();
     registerRenderClasses();
+    registerAudioClasses();
     // Scene flow and menus.
     registerClass<mainmenu>();
     registerClass<LOGO>();

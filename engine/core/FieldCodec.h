@@ -20,6 +20,7 @@
 namespace shadeon {
 
 class SceneObject;
+class World;
 
 // What a field reader needs from the loader: references are resolved after the whole subtree
 // exists, so readers hand them over as text with the code that stores the result.
@@ -29,6 +30,9 @@ public:
     // `text` is an object path, "#id" or "prefab:NAME"; `assign` receives the object found
     // (never null) and may throw DataError when the object does not fit.
     virtual void deferReference(std::string text, std::function<void(SceneObject&)> assign) = 0;
+    // The world the values are read for, so readers of assets can reach its services and content
+    // root; null when values are read without one.
+    virtual World* world() const { return nullptr; }
 
     // Where below the field the value being read sits ("[2].marker"), so that messages about a
     // deferred reference can name it. Lists and records extend it while they read an item.

@@ -37,6 +37,7 @@ public:
     void deferReference(std::string text, std::function<void(SceneObject&)> assign) override {
         pending_.push_back({std::move(text), std::move(assign), scope_, curObject_, curComponent_, curField_, subPath()});
     }
+    World* world() const override { return &world_; }
 
 private:
     struct Made {

@@ -92,3 +92,23 @@ TEST(RunnerTest, QuitFromTheMenuEndsTheRunWithAQuitEvent) {
 
 }  // namespace
 }  // namespace shadeon::app
+
+namespace shadeon::app {
+namespace {
+
+TEST(RunnerTest, SoundStartsAreTracedOncePerStart) {
+    Result json = run({"run", "--scene", "Sound", "--frames", "30", "--trace", "-"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const std::string event = R"({"frame":0,"time":0,"event":"sound","object":"Radio/Speaker","clip":"static"})";
+    const std::size_t at = json.out.find(event);
+    EXPECT_NE(at, std::string::npos) << json.out;
+    // The looping clip wraps three times in half a second without starting again.
+    EXPECT_EQ(json.out.find(R"("event":"sound")", at + event.size()), std::string::npos) << json.out;
+
+    Result readable = run({"run", "--scene", "Sound", "--frames", "2"});
+    ASSERT_EQ(readable.status, 0) << readable.err;
+    EXPECT_NE(readable.out.find("[     0     0.000s] sound Radio/Speaker static"), std::string::npos) << readable.out;
+}
+
+}  // namespace
+}  // namespace shadeon::app

@@ -1,0 +1,8 @@
+#include "audio/Audio.h"
+#include "core/ClassRegistry.h"
+
+namespace shadeon {
+
+void registerAudioClasses() { registerClass<AudioSource>(); }
+
+}  // namespace shadeon
