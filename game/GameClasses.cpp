@@ -2,6 +2,7 @@
 
 #include "audio/Audio.h"
 #include "core/ClassRegistry.h"
+#include "doors/DoorClasses.h"
 #include "flow/GameClock.h"
 #include "flow/LoadingScreen.h"
 #include "flow/SplashTimer.h"
@@ -46,6 +47,8 @@ void registerGameClasses() {
     registerInputClasses();
     // Story triggers and scare events.
     registerHorrorClasses();
+    // Doors.
+    registerDoorClasses();
 }
 
 }  // namespace shadeon::game

@@ -75,12 +75,23 @@ public:
                 std::memcpy(&m, self.member, sizeof(m));
                 Codec<M>::remap(static_cast<Owner*>(object)->*m, map);
             };
+        last_ = info.name;
         list_.add(std::move(info));
+        return *this;
+    }
+
+    // Attaches tool metadata to the field declared last. Throws std::logic_error when no field
+    // has been declared yet.
+    FieldBuilder& attribute(FieldAttribute a) {
+        FieldInfo* f = last_.empty() ? nullptr : list_.find(last_);
+        if (!f) throw std::logic_error("attribute \"" + a.kind + "\" declared before any field");
+        f->attributes.push_back(std::move(a));
         return *this;
     }
 
 protected:
     FieldList& list_;
+    std::string last_;
 };
 
 // The builder handed to a component class's `static void describe(ClassBuilder<T>&)`.
@@ -104,6 +115,10 @@ public:
     template <class M, class C>
     ClassBuilder& field(std::string_view fieldName, M C::*member) {
         FieldBuilder<T>::field(fieldName, member);
+        return *this;
+    }
+    ClassBuilder& attribute(FieldAttribute a) {
+        FieldBuilder<T>::attribute(std::move(a));
         return *this;
     }
     // A named handler with no argument or one bool, int, float or string argument.

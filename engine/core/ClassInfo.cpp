@@ -18,6 +18,18 @@ const FieldInfo* FieldList::find(std::string_view name) const {
     return nullptr;
 }
 
+FieldInfo* FieldList::find(std::string_view name) {
+    for (FieldInfo& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+const std::string* FieldAttribute::find(std::string_view key) const {
+    for (const auto& [k, v] : values)
+        if (k == key) return &v;
+    return nullptr;
+}
+
 void FieldList::add(FieldInfo field) {
     if (field.codec->hasReferences()) hasReferences = true;
     for (FieldInfo& f : fields)
@@ -34,6 +46,14 @@ const FieldInfo* ClassInfo::findField(std::string_view fieldName, const ClassInf
             if (owner) *owner = c;
             return f;
         }
+    return nullptr;
+}
+
+const FieldAttribute* ClassInfo::findAttribute(std::string_view fieldName, std::string_view kind) const {
+    const FieldInfo* f = findField(fieldName);
+    if (!f) return nullptr;
+    for (const FieldAttribute& a : f->attributes)
+        if (a.kind == kind) return &a;
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -13,6 +14,17 @@
 namespace shadeon {
 
 class Component;
+
+// Designer-tool metadata on a field (when the editor shows it, the range it keeps, how it picks a
+// value): a kind and named values, all as text. The engine stores it for tools and never reads it
+// at run time; loading, copying and calls behave the same with or without it.
+struct FieldAttribute {
+    std::string kind;  // "ConditionalEnumHide", "StayPositive", ...
+    std::vector<std::pair<std::string, std::string>> values;
+
+    // The value of `key`, or null when the attribute has none.
+    const std::string* find(std::string_view key) const;
+};
 
 // One designer-set field: its name in data, how to read and copy it, and where it lives in an
 // instance of the declaring class or record.
@@ -26,6 +38,8 @@ struct FieldInfo {
     // Re-targets the references the field holds into a copied subtree (declaring-class
     // pointer); null when the field holds none.
     void (*remapValue)(void* object, const CloneMap& map, const FieldInfo& self) = nullptr;
+    // Tool metadata, in declaration order; see FieldAttribute.
+    std::vector<FieldAttribute> attributes{};
     alignas(std::max_align_t) unsigned char member[16] = {};  // the member pointer both use
 };
 
@@ -35,6 +49,7 @@ struct FieldList {
     bool hasReferences = false;
 
     const FieldInfo* find(std::string_view name) const;
+    FieldInfo* find(std::string_view name);
     void add(FieldInfo field);
 };
 
@@ -67,6 +82,8 @@ public:
 
     // Field by name in this class or a base class; `owner` receives the declaring class.
     const FieldInfo* findField(std::string_view fieldName, const ClassInfo** owner = nullptr) const;
+    // The first attribute of `kind` on the named field (this class or a base), or null.
+    const FieldAttribute* findAttribute(std::string_view fieldName, std::string_view kind) const;
     const HandlerInfo* findHandler(std::string_view handlerName) const;
     bool isA(const ClassInfo& other) const;
     bool hasReferences() const;

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "CommandLine.h"
 #include "Runner.h"
@@ -108,6 +110,52 @@ TEST(RunnerTest, SoundStartsAreTracedOncePerStart) {
     Result readable = run({"run", "--scene", "Sound", "--frames", "2"});
     ASSERT_EQ(readable.status, 0) << readable.err;
     EXPECT_NE(readable.out.find("[     0     0.000s] sound Radio/Speaker static"), std::string::npos) << readable.out;
+}
+
+}  // namespace
+}  // namespace shadeon::app
+
+namespace shadeon::app {
+namespace {
+
+// The doors showcase played by its input script: every door turns a quarter, and each door's
+// opening sound is traced.
+TEST(RunnerTest, DoorsShowcaseOpensEveryDoor) {
+    struct Door {
+        const char* object;  // the door's own object
+        const char* root;    // its assembly
+        const char* clip;    // its opening sound
+    } doors[] = {{"SingleDoorDoor", "SingleDoor", "single-opening"}, {"LoopedDoorDoor", "LoopedDoor", "looped-opening"},
+                 {"SwingDoorDoor", "SwingDoor", "swing-opening"},    {"PivotDoorDoor", "PivotDoor", "pivot-opening"},
+                 {"ResetDoorDoor", "ResetDoor", "reset-opening"},    {"KeyDoorDoor", "KeyDoor", "key-opening"}};
+    std::vector<std::string> args{"run", "--scene", "doors", "--input",
+                                  std::string(SHADEON_SOURCE_DIR) + "/config/doors.input", "--frames", "1620", "--trace", "-"};
+    for (const Door& d : doors) {
+        args.push_back("--watch");
+        args.push_back(d.object);
+    }
+    std::ostringstream out, err;
+    CommandLine cmd = parseCommandLine(args, out, err);
+    ASSERT_EQ(cmd.command, CommandLine::Command::Run) << err.str();
+    cmd.run.contentDir = SHADEON_SOURCE_DIR;
+    ASSERT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
+    const std::string trace = out.str();
+    EXPECT_EQ(trace.find(R"("level":"error")"), std::string::npos) << trace.substr(0, 2000);
+    for (const Door& d : doors) {
+        SCOPED_TRACE(d.object);
+        // Turned a quarter at some frame (yaw 90 or 270, read back in [0, 360)).
+        const std::string name = std::string("/") + d.object + "\"";
+        bool turned = false;
+        std::istringstream lines(trace);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(name) == std::string::npos || line.find(R"("event":"object")") == std::string::npos) continue;
+            if (line.find(R"("euler":[0,270,0])") != std::string::npos || line.find(R"("euler":[0,90,0])") != std::string::npos)
+                turned = true;
+        }
+        EXPECT_TRUE(turned);
+        EXPECT_NE(trace.find(std::string(R"("event":"sound","object":")") + d.root + "/"), std::string::npos);
+        EXPECT_NE(trace.find(std::string("\"clip\":\"") + d.clip + "\""), std::string::npos);
+    }
 }
 
 }  // namespace

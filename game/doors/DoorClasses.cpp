@@ -1,0 +1,17 @@
+#include "doors/DoorClasses.h"
+
+#include "core/ClassRegistry.h"
+#include "doors/DoorDetection.h"
+#include "doors/DoorKey.h"
+#include "doors/DoorRotation.h"
+#include "doors/DoorSound.h"
+#include "doors/DoorTrigger.h"
+
+void registerDoorClasses() {
+    using shadeon::registerClass;
+    registerClass<DoorRotation>();
+    registerClass<DoorTrigger>();
+    registerClass<DoorDetection>();
+    registerClass<DoorKey>();
+    registerClass<DoorSound>();
+}

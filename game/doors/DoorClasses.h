@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the door scripts (rotation, trigger zones, detection, keys and sounds) with the class
+// registry.
+void registerDoorClasses();
