@@ -8,6 +8,7 @@
 #include "flow/endzhong.h"
 #include "flow/mainmenu.h"
 #include "input/InputClasses.h"
+#include "nav/Nav.h"
 #include "physics/Physics.h"
 #include "player/PlayerClasses.h"
 #include "render/Render.h"
@@ -18,6 +19,7 @@ namespace shadeon::game {
 void registerGameClasses() {
     registerUiClasses();
     registerPhysicsClasses();
+    registerNavClasses();
     registerRenderClasses();
     // Scene flow and menus.
     registerClass<mainmenu>();
