@@ -14,7 +14,7 @@ class NavSystem;
 // destination; the object's position follows the agent (its origin `baseOffset` above the mesh)
 // and its yaw turns towards its motion at `angularSpeed`. Scripts should move an agent's object
 // with warp(), not through its transform. While enabled, the colliders on the agent's object
-// count as moving parties for trigger volumes.
+// (those it has when the agent is enabled) count as moving parties for trigger volumes.
 // Data fields: "speed", "acceleration", "angularSpeed", "stoppingDistance", "radius", "height",
 // "baseOffset".
 class NavAgent final : public Component {
@@ -44,7 +44,8 @@ public:
     // The point actually steered to: the destination clamped to the mesh (and, once the path is
     // known, to what is reachable). Without a destination, the agent's own position.
     Vec3 destination() const;
-    // True while the agent has a path it is following (found and not yet arrived).
+    // True while the agent has a path it is following or one is being searched for (it has a
+    // destination, has not arrived and is not stopped).
     bool hasPath() const;
     // Distance along the path to the destination; 0 without a destination. [Unit: m]
     float remainingDistance() const;

@@ -205,7 +205,9 @@ void NavSystem::readBack(NavAgent& a, float dt) {
     }
     const auto target = crowd_->target(slot);
     if (a.arrived_ || a.stopped_ || target != detail::NavCrowd::Target::Valid) {
-        a.hasPath_ = false;
+        // A search under way (a first one, or the crowd looking again near the end of a path
+        // that stops short) still counts as having a path.
+        a.hasPath_ = !a.arrived_ && !a.stopped_ && (target == detail::NavCrowd::Target::InFlight || a.pending_);
         a.remaining_ = Vec3::distance(at, a.destination_);
         return;
     }

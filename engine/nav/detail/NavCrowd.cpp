@@ -8,8 +8,12 @@
 namespace shadeon::detail {
 
 namespace {
+// Walls are kept off by the mesh itself (it ends an agent radius from them); the velocity
+// sampling that avoids obstacles is for other agents only, so it runs just for agents that had
+// neighbours in the last update. Sampling against mesh edges alone makes agents hover short of
+// destinations near a wall.
 constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                                       DT_CROWD_SEPARATION;
 }
 
 NavCrowd::NavCrowd(NavMeshData& mesh, int capacity, float maxRadius)
@@ -32,8 +36,8 @@ NavCrowd::NavCrowd(NavMeshData& mesh, int capacity, float maxRadius)
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
 
-dtCrowdAgentParams NavCrowd::paramsOf(const NavAgent& a, Applied& applied) {
-    applied = {a.speed, a.acceleration, a.radius, a.height};
+dtCrowdAgentParams NavCrowd::paramsOf(const NavAgent& a, Applied& applied, bool avoid) {
+    applied = {a.speed, a.acceleration, a.radius, a.height, avoid};
     dtCrowdAgentParams p{};
     p.radius = std::max(0.01f, a.radius);
     p.height = std::max(0.01f, a.height);
@@ -42,7 +46,7 @@ dtCrowdAgentParams NavCrowd::paramsOf(const NavAgent& a, Applied& applied) {
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
-    p.updateFlags = kUpdateFlags;
+    p.updateFlags = kUpdateFlags | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -50,7 +54,7 @@ dtCrowdAgentParams NavCrowd::paramsOf(const NavAgent& a, Applied& applied) {
 
 int NavCrowd::add(Vec3 position, const NavAgent& agent) {
     Applied applied;
-    const dtCrowdAgentParams p = paramsOf(agent, applied);
+    const dtCrowdAgentParams p = paramsOf(agent, applied, false);
     const int slot = crowd_->addAgent(xyz(position), &p);
     if (slot >= 0) applied_[static_cast<std::size_t>(slot)] = applied;
     return slot;
@@ -60,9 +64,11 @@ void NavCrowd::remove(int slot) { crowd_->removeAgent(slot); }
 
 void NavCrowd::syncParams(int slot, const NavAgent& a) {
     const Applied& was = applied_[static_cast<std::size_t>(slot)];
-    if (was.speed == a.speed && was.acceleration == a.acceleration && was.radius == a.radius && was.height == a.height)
+    const bool avoid = crowd_->getAgent(slot)->nneis > 0;
+    if (was.speed == a.speed && was.acceleration == a.acceleration && was.radius == a.radius && was.height == a.height &&
+        was.avoid == avoid)
         return;
-    const dtCrowdAgentParams p = paramsOf(a, applied_[static_cast<std::size_t>(slot)]);
+    const dtCrowdAgentParams p = paramsOf(a, applied_[static_cast<std::size_t>(slot)], avoid);
     crowd_->updateAgentParameters(slot, &p);
 }
 
@@ -84,8 +90,10 @@ bool NavCrowd::moveTarget(int slot, Vec3 position) {
     if (!ag->corridor.moveTargetPosition(xyz(position), mesh_.query,
                                          crowd_->getFilter(0)))
         return false;
+    // The corridor's end moves over the surface and keeps no height: compare across the ground.
     const Vec3 reached = toVec3(ag->corridor.getTarget());
-    if ((reached - position).lengthSquared() > 1e-6f) return false;
+    const float dx = reached.x - position.x, dz = reached.z - position.z;
+    if (dx * dx + dz * dz > 1e-4f) return false;
     ag->targetRef = ag->corridor.getLastPoly();
     dtVcopy(ag->targetPos, xyz(position));
     return true;

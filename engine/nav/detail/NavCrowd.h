@@ -30,7 +30,8 @@ public:
     // The new agent's slot, or -1 when the crowd is full. `position` is on the mesh.
     int add(Vec3 position, const NavAgent& agent);
     void remove(int slot);
-    // Passes changed speed, acceleration, radius or height on to the crowd.
+    // Passes changed speed, acceleration, radius or height on to the crowd, and turns avoidance
+    // of other agents on while any is near.
     void syncParams(int slot, const NavAgent& agent);
 
     Target target(int slot) const;
@@ -54,8 +55,9 @@ public:
 private:
     struct Applied {
         float speed, acceleration, radius, height;
+        bool avoid;
     };
-    static dtCrowdAgentParams paramsOf(const NavAgent& agent, Applied& applied);
+    static dtCrowdAgentParams paramsOf(const NavAgent& agent, Applied& applied, bool avoid);
 
     NavMeshData& mesh_;
     dtCrowd* crowd_;

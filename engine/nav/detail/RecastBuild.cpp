@@ -161,7 +161,11 @@ std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBui
     float meshMin[3] = {0, 0, 0}, meshMax[3] = {0, 0, 0};
     if (!g.empty()) {
         const Vec3 lo = g.boundsMin(), hi = g.boundsMax();
-        meshMin[0] = lo.x; meshMin[1] = lo.y; meshMin[2] = lo.z;
+        // The grid's vertical origin sits on a whole number of cells (just above it), so that
+        // ground at such a height, as levels are usually built, is voxelised at its true height
+        // rather than a cell higher.
+        const float originY = (std::floor(lo.y / s.cellHeight) - 1) * s.cellHeight + s.cellHeight * 1e-3f;
+        meshMin[0] = lo.x; meshMin[1] = originY; meshMin[2] = lo.z;
         meshMax[0] = hi.x; meshMax[1] = hi.y + s.agentHeight; meshMax[2] = hi.z;
     }
     rcVcopy(cfg.bmin, meshMin);
