@@ -165,8 +165,17 @@ void NavSystem::stopAgent(NavAgent& agent, bool stopped) {
 void NavSystem::afterFrameStep(World& world) {
     const float dt = world.time().frameTime();
     if (!crowd_ || dt <= 0) return;
-    for (NavAgent* a : agents_)
-        if (a->slot_ >= 0) crowd_->syncParams(a->slot_, *a);
+    for (NavAgent* a : agents_) {
+        if (a->slot_ < 0) continue;
+        // Brake in time to halt at the stopping distance: no faster than what the acceleration
+        // can take away over the distance left.
+        float speed = a->speed;
+        if (a->hasPath_ && a->acceleration > 0) {
+            const float left = std::max(0.0f, a->remaining_ - std::max(0.0f, a->stoppingDistance));
+            speed = std::min(speed, std::sqrt(2 * a->acceleration * left) + 0.1f);
+        }
+        crowd_->syncParams(a->slot_, *a, speed);
+    }
     crowd_->update(dt);
     // Read back from a copy: a moved object's scripts cannot run here, but stay safe anyway.
     for (NavAgent* a : agents_) {

@@ -36,13 +36,13 @@ NavCrowd::NavCrowd(NavMeshData& mesh, int capacity, float maxRadius)
 
 NavCrowd::~NavCrowd() { dtFreeCrowd(crowd_); }
 
-dtCrowdAgentParams NavCrowd::paramsOf(const NavAgent& a, Applied& applied, bool avoid) {
-    applied = {a.speed, a.acceleration, a.radius, a.height, avoid};
+dtCrowdAgentParams NavCrowd::paramsOf(const NavAgent& a, float speed, Applied& applied, bool avoid) {
+    applied = {speed, a.acceleration, a.radius, a.height, avoid};
     dtCrowdAgentParams p{};
     p.radius = std::max(0.01f, a.radius);
     p.height = std::max(0.01f, a.height);
     p.maxAcceleration = std::max(0.0f, a.acceleration);
-    p.maxSpeed = std::max(0.0f, a.speed);
+    p.maxSpeed = std::max(0.0f, speed);
     p.collisionQueryRange = p.radius * 12;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
@@ -54,7 +54,7 @@ dtCrowdAgentParams NavCrowd::paramsOf(const NavAgent& a, Applied& applied, bool 
 
 int NavCrowd::add(Vec3 position, const NavAgent& agent) {
     Applied applied;
-    const dtCrowdAgentParams p = paramsOf(agent, applied, false);
+    const dtCrowdAgentParams p = paramsOf(agent, agent.speed, applied, false);
     const int slot = crowd_->addAgent(xyz(position), &p);
     if (slot >= 0) applied_[static_cast<std::size_t>(slot)] = applied;
     return slot;
@@ -62,13 +62,13 @@ int NavCrowd::add(Vec3 position, const NavAgent& agent) {
 
 void NavCrowd::remove(int slot) { crowd_->removeAgent(slot); }
 
-void NavCrowd::syncParams(int slot, const NavAgent& a) {
+void NavCrowd::syncParams(int slot, const NavAgent& a, float speed) {
     const Applied& was = applied_[static_cast<std::size_t>(slot)];
     const bool avoid = crowd_->getAgent(slot)->nneis > 0;
-    if (was.speed == a.speed && was.acceleration == a.acceleration && was.radius == a.radius && was.height == a.height &&
+    if (was.speed == speed && was.acceleration == a.acceleration && was.radius == a.radius && was.height == a.height &&
         was.avoid == avoid)
         return;
-    const dtCrowdAgentParams p = paramsOf(a, applied_[static_cast<std::size_t>(slot)], avoid);
+    const dtCrowdAgentParams p = paramsOf(a, speed, applied_[static_cast<std::size_t>(slot)], avoid);
     crowd_->updateAgentParameters(slot, &p);
 }
 

@@ -32,7 +32,8 @@ public:
     void remove(int slot);
     // Passes changed speed, acceleration, radius or height on to the crowd, and turns avoidance
     // of other agents on while any is near.
-    void syncParams(int slot, const NavAgent& agent);
+    // `speed` is the agent's top speed for this update (lowered while it brakes).
+    void syncParams(int slot, const NavAgent& agent, float speed);
 
     Target target(int slot) const;
     // A new path to `position` on polygon `ref`; found over the next updates.
@@ -57,7 +58,7 @@ private:
         float speed, acceleration, radius, height;
         bool avoid;
     };
-    static dtCrowdAgentParams paramsOf(const NavAgent& agent, Applied& applied, bool avoid);
+    static dtCrowdAgentParams paramsOf(const NavAgent& agent, float speed, Applied& applied, bool avoid);
 
     NavMeshData& mesh_;
     dtCrowd* crowd_;
