@@ -60,7 +60,7 @@ bool NavSystem::nearestPoint(const Vec3& p, Vec3& out) const { return mesh_ && m
 // ---- agents
 
 void NavSystem::rebuildCrowd() {
-    float maxRadius = 1;
+    float maxRadius = 0.5f;
     for (NavAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
     int capacity = kFirstCapacity;
     while (capacity < static_cast<int>(agents_.size()) * 2) capacity *= 2;

@@ -43,7 +43,7 @@ dtCrowdAgentParams NavCrowd::paramsOf(const NavAgent& a, float speed, Applied& a
     p.height = std::max(0.01f, a.height);
     p.maxAcceleration = std::max(0.0f, a.acceleration);
     p.maxSpeed = std::max(0.0f, speed);
-    p.collisionQueryRange = p.radius * 12;
+    p.collisionQueryRange = p.radius * 8;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 2;
     p.updateFlags = kUpdateFlags | (avoid ? DT_CROWD_OBSTACLE_AVOIDANCE : 0);
