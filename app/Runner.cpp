@@ -18,6 +18,7 @@
 #include "input/InputScript.h"
 #include "input/InputSystem.h"
 #include "input/ScriptedInputBackend.h"
+#include "nav/NavSystem.h"
 #include "physics/Physics.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Render.h"
@@ -137,6 +138,7 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
     InputSystem input(world, std::move(inputConfig));
     PhysicsWorld physics(world);
     AudioSystem audio(world);
+    NavSystem nav(world);
     registerPhysicsClasses();
     registerRenderClasses();
     // The screen cameras measure against follows the input layer's (a script may change it).

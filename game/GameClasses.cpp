@@ -12,6 +12,7 @@
 #include "flow/mainmenu.h"
 #include "horror/HorrorClasses.h"
 #include "input/InputClasses.h"
+#include "nav/Nav.h"
 #include "physics/Physics.h"
 #include "player/PlayerClasses.h"
 #include "render/Render.h"
@@ -22,6 +23,7 @@ namespace shadeon::game {
 void registerGameClasses() {
     registerUiClasses();
     registerPhysicsClasses();
+    registerNavClasses();
     registerRenderClasses();
     registerAudioClasses();
     // Scene flow and menus.

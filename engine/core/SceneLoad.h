@@ -3,9 +3,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace shadeon {
 
+class PreparedSceneWork;
 struct SceneDescription;
 
 // The handle of a scene loading in the background. Its progress runs from 0 while the file is
@@ -26,7 +28,7 @@ public:
 private:
     friend class SceneManager;
     enum State { Preparing, Ready, Failed, Done };
-    explicit SceneLoad(std::string name) : name_(std::move(name)) {}
+    explicit SceneLoad(std::string name);
     void settle() const;  // in step-locked mode: wait for the preparation to finish
 
     std::string name_;
@@ -37,6 +39,7 @@ private:
     bool errorReported_ = false;
     mutable std::thread worker_;
     std::shared_ptr<const SceneDescription> result_;
+    std::vector<std::unique_ptr<PreparedSceneWork>> work_;  // the modules' shares, made with result_
     std::string error_;
 };
 

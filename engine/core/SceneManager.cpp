@@ -7,11 +7,14 @@
 #include "core/ClassRegistry.h"
 #include "core/SceneBuilder.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparationStep.h"
 #include "core/World.h"
 
 namespace shadeon {
 
 // ---- SceneLoad
+
+SceneLoad::SceneLoad(std::string name) : name_(std::move(name)) {}
 
 SceneLoad::~SceneLoad() {
     if (worker_.joinable()) worker_.join();
@@ -72,6 +75,21 @@ void SceneManager::loadScene(std::string_view name) {
     hasRequest_ = true;
 }
 
+void SceneManager::addPreparationStep(std::shared_ptr<const ScenePreparationStep> step) {
+    if (step) steps_.push_back(std::move(step));
+}
+
+void SceneManager::removePreparationStep(const ScenePreparationStep* step) {
+    std::erase_if(steps_, [step](const auto& s) { return s.get() == step; });
+}
+
+SceneManager::PreparedWork SceneManager::runSteps(const Steps& steps, const SceneDescription& description) {
+    PreparedWork work;
+    for (const auto& step : steps)
+        if (auto w = step->prepare(description)) work.push_back(std::move(w));
+    return work;
+}
+
 bool SceneManager::loadSceneNow(std::string_view name) {
     const std::string n(name);
     try {
@@ -91,9 +109,10 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneInBackground(std::string_view 
     // The worker gets its own copies of the settings: the main thread may change them meanwhile.
     load->worker_ = std::thread([raw, n = std::string(name), root = contentRoot_,
                                  classes = classes_ ? classes_ : &ClassRegistry::global(), layers = world_.layers(),
-                                 prefabs = prefabs_.get()] {
+                                 prefabs = prefabs_.get(), steps = steps_] {
         try {
             raw->result_ = prepareScene(root, n, *classes, layers, *prefabs, &raw->progress_);
+            raw->work_ = runSteps(steps, *raw->result_);
             raw->state_.store(SceneLoad::Ready, std::memory_order_release);
         } catch (const std::exception& e) {
             raw->error_ = e.what();
@@ -110,9 +129,21 @@ void SceneManager::activateText(const std::string& text, const std::string& file
 }
 
 void SceneManager::activate(const SceneDescription& description) {
+    PreparedWork work = runSteps(steps_, description);
+    activatePrepared(description, work);
+}
+
+void SceneManager::activatePrepared(const SceneDescription& description, PreparedWork& work) {
     std::vector<SceneObject*> roots = buildScene(world_, description);
     world_.unloadSceneObjects();
     activeName_ = description.name;
+    for (auto& w : work) {
+        try {
+            w->activate(world_);
+        } catch (const std::exception& e) {
+            world_.log().error(std::string("Scene preparation failed: ") + e.what());
+        }
+    }
     world_.attachRoots(roots);
     auto listeners = listeners_;
     for (auto& [id, fn] : listeners) {
@@ -157,7 +188,7 @@ void SceneManager::processEndOfFrame() {
     if (front->worker_.joinable()) front->worker_.join();
     loads_.erase(loads_.begin());
     try {
-        activate(*front->result_);
+        activatePrepared(*front->result_, front->work_);
         front->state_.store(SceneLoad::Done, std::memory_order_release);
     } catch (const std::exception& e) {
         front->error_ = e.what();
@@ -166,6 +197,7 @@ void SceneManager::processEndOfFrame() {
         reportFailure(front->name_, front->error_);
     }
     front->result_.reset();
+    front->work_.clear();
 }
 
 SceneObject* SceneManager::prefabTemplate(std::string_view name) {

@@ -13,6 +13,8 @@ namespace shadeon {
 
 class ClassRegistry;
 class PrefabFiles;
+class PreparedSceneWork;
+class ScenePreparationStep;
 class SceneObject;
 class World;
 struct SceneDescription;
@@ -40,6 +42,11 @@ public:
     const std::string& activeSceneName() const { return activeName_; }
     bool sceneExists(std::string_view name) const;
 
+    // Adds a module's share of every later scene load (see ScenePreparationStep). Steps run in the
+    // order added; a load already under way keeps the steps it started with.
+    void addPreparationStep(std::shared_ptr<const ScenePreparationStep> step);
+    void removePreparationStep(const ScenePreparationStep* step);
+
     // Called with the scene name after a scene became the active one.
     int addLoadedListener(std::function<void(const std::string&)> listener);
     void removeLoadedListener(int id);
@@ -64,6 +71,10 @@ public:
     void shutdown();
 
 private:
+    using PreparedWork = std::vector<std::unique_ptr<PreparedSceneWork>>;
+    using Steps = std::vector<std::shared_ptr<const ScenePreparationStep>>;
+    static PreparedWork runSteps(const Steps& steps, const SceneDescription& description);
+    void activatePrepared(const SceneDescription& description, PreparedWork& work);
     std::shared_ptr<const SceneDescription> prepare(const std::string& name, std::atomic<float>* progress);
     void reportFailure(const std::string& name, const std::string& error);
 
@@ -78,6 +89,7 @@ private:
     std::vector<std::pair<int, std::function<void(const std::string&)>>> listeners_;
     int nextListener_ = 1;
     bool stepLocked_ = false;
+    Steps steps_;
     std::unordered_map<std::string, Ref<SceneObject>> templates_;
     std::vector<std::string> loadingTemplates_;
 };

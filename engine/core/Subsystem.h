@@ -9,7 +9,8 @@ class World;
 //   frameBegin            input snapshot
 //   per fixed step: fixed-step handlers, physicsStep, afterPhysicsStep (trigger notifications),
 //                   routines waiting for a fixed step
-//   start steps, frame handlers, routines and delayed calls, late handlers
+//   start steps, frame handlers, afterFrameStep (navigation agents move), routines and delayed
+//   calls, late handlers
 //   render; end-of-frame routines; destruction; scene switch; frameEnd
 class Subsystem {
 public:
@@ -17,6 +18,8 @@ public:
     virtual void frameBegin(World&) {}
     virtual void physicsStep(World&, float /*fixedStep*/) {}
     virtual void afterPhysicsStep(World&) {}
+    // Once per frame, after the frame handlers: sees what they asked for in this frame.
+    virtual void afterFrameStep(World&) {}
     virtual void render(World&) {}
     virtual void frameEnd(World&) {}
     // The objects of the current scene are about to end (a scene switch).

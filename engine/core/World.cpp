@@ -723,6 +723,7 @@ void World::step(double realSeconds) {
 
     runStarts();
     runStepList(frameList_, [](Component* c) { c->onFrame(); }, "frame step");
+    for (Subsystem* s : subsystems_) s->afterFrameStep(*this);
     routines_.resumeFrameWaits();
     delayedCalls_.runDue();
     runStepList(lateList_, [](Component* c) { c->onLateFrame(); }, "late step");

@@ -1,0 +1,204 @@
+// Navigation: building the first chapter's mesh through the scene-load path, path queries, and
+// agents following paths.
+//   mesh build of the chapter building: at most 200 ms
+//   path queries: at least 50,000 per second
+//   1,000 agents following paths: at most 2 ms per frame
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "core/ClassRegistry.h"
+#include "core/Random.h"
+#include "core/SceneDescription.h"
+#include "core/ScenePreparationStep.h"
+#include "core/World.h"
+#include "nav/Nav.h"
+#include "nav/NavMesh.h"
+#include "nav/detail/SceneGeometry.h"
+#include "physics/Physics.h"
+
+using namespace shadeon;
+
+namespace {
+
+// A basement and three floors of 40 x 20 m, 3 m apart: on each a corridor along x between two
+// rows of rooms with doorways, outer walls, and a flight of stairs in a back corner room up to
+// the next floor through an opening in its slab.
+std::string buildingScene(int* boxCount = nullptr) {
+    std::vector<std::string> objects;
+    auto box = [&](Vec3 c, Vec3 s) {
+        objects.push_back(fmt::format(
+            R"({{"name": "B{}", "position": [{}, {}, {}], "components": [{{"type": "BoxCollider", "fields": {{"size": [{}, {}, {}]}}}}]}})",
+            objects.size(), c.x, c.y, c.z, s.x, s.y, s.z));
+    };
+    for (int storey = 0; storey < 4; ++storey) {
+        const float y = -3.0f + 3.0f * static_cast<float>(storey);  // top of this storey's slab
+        // Flights alternate between the two back corners, so none runs under the next.
+        auto flightZ = [](int from) { return from % 2 == 0 ? -8.0f : 8.0f; };
+        if (storey == 0) {
+            box({0, y - 0.15f, 0}, {40, 0.3f, 20});
+        } else {  // the slab, open over the flight from below (x 13 ... 18.5), with a landing
+            const float z = flightZ(storey - 1);
+            box({-3.5f, y - 0.15f, 0}, {33, 0.3f, 20});
+            box({16.5f, y - 0.15f, -z / 4}, {7, 0.3f, 16});
+            box({19.25f, y - 0.15f, z}, {1.5f, 0.3f, 4});
+        }
+        const float wallY = y + 1.35f;
+        box({0, wallY, 10}, {40, 2.7f, 0.2f});
+        box({0, wallY, -10}, {40, 2.7f, 0.2f});
+        box({20, wallY, 0}, {0.2f, 2.7f, 20});
+        box({-20, wallY, 0}, {0.2f, 2.7f, 20});
+        // Corridor walls at z = +-1.5, in 3.8 m pieces with 1.2 m doorways (lintels above them).
+        for (float side : {-1.5f, 1.5f})
+            for (int i = 0; i < 7; ++i) {
+                const float x0 = -20 + 5.0f * static_cast<float>(i);
+                box({x0 + 1.9f, wallY, side}, {3.8f, 2.7f, 0.2f});
+                box({x0 + 4.4f, y + 2.45f, side}, {1.2f, 0.5f, 0.2f});
+            }
+        // Walls between rooms, every 5 m on both sides of the corridor.
+        for (int i = 1; i < 7; ++i) {
+            const float x = -20 + 5.0f * static_cast<float>(i);
+            box({x, wallY, 5.75f}, {0.2f, 2.7f, 8.5f});
+            box({x, wallY, -5.75f}, {0.2f, 2.7f, 8.5f});
+        }
+        if (storey < 3)  // ten 0.3 m steps, 0.5 m treads, along +x from x = 13.5 up to the landing
+            for (int s = 0; s < 10; ++s) {
+                const float top = y + 0.3f * static_cast<float>(s + 1);
+                box({13.75f + 0.5f * static_cast<float>(s), (top + y) / 2, flightZ(storey)}, {0.5f, top - y, 3});
+            }
+    }
+    if (boxCount) *boxCount = static_cast<int>(objects.size());
+    std::string text = R"({"objects": [{"name": "Nav", "components": [{"type": "NavMeshSettings"}]})";
+    for (const std::string& o : objects) text += ",\n" + o;
+    return text + "]}";
+}
+
+struct Classes {
+    Classes() {
+        registerPhysicsClasses();
+        registerNavClasses();
+    }
+};
+
+std::shared_ptr<const SceneDescription> describe(const std::string& text, const std::string& file,
+                                                 const std::string& root = ".") {
+    static Classes classes;
+    static World world;  // for its layer names
+    PrefabFiles prefabs;
+    return prepareSceneText(text, file, root, ClassRegistry::global(), world.layers(), prefabs);
+}
+
+// The nav module's share of a load, as the loading thread runs it.
+void buildFrom(benchmark::State& state, const SceneDescription& d) {
+    static Classes classes;
+    detail::NavPreparation step;
+    for (auto _ : state) {
+        auto work = step.prepare(d);
+        benchmark::DoNotOptimize(work);
+    }
+    const auto input = detail::readSceneNav(d, detail::ColliderDefaults::read());
+    auto mesh = NavMesh::build(input.geometry, input.settings);
+    state.counters["triangles"] = static_cast<double>(input.geometry.triangleCount());
+    state.counters["polygons"] = mesh->polygonCount();
+}
+
+void BM_BuildBuilding(benchmark::State& state) {
+    int boxes = 0;
+    const std::string text = buildingScene(&boxes);
+    auto d = describe(text, "scenes/Building.json");
+    buildFrom(state, *d);
+    state.counters["boxes"] = boxes;
+}
+BENCHMARK(BM_BuildBuilding)->Unit(benchmark::kMillisecond);
+
+void BM_BuildChapter(benchmark::State& state) {
+    std::ifstream in(std::string(SHADEON_SOURCE_DIR) + "/scenes/LowGame_0.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    if (text.str().find("\"NavMeshSettings\"") == std::string::npos) {
+        state.SkipWithError("scenes/LowGame_0.json has no NavMeshSettings yet");
+        return;
+    }
+    try {
+        auto d = describe(text.str(), "scenes/LowGame_0.json", SHADEON_SOURCE_DIR);
+        buildFrom(state, *d);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_BuildChapter)->Unit(benchmark::kMillisecond);
+
+std::shared_ptr<NavMesh> buildingMesh() {
+    auto d = describe(buildingScene(), "scenes/Building.json");
+    const auto input = detail::readSceneNav(*d, detail::ColliderDefaults::read());
+    return NavMesh::build(input.geometry, input.settings);
+}
+
+// Points on the mesh spread over every storey.
+std::vector<Vec3> meshPoints(const NavMesh& mesh, int count, uint32_t seed) {
+    Random random;
+    random.setSeed(seed);
+    std::vector<Vec3> points;
+    while (static_cast<int>(points.size()) < count) {
+        Vec3 p;
+        const Vec3 probe{random.rangeFloat(-19.0f, 19.0f), -3.0f + 3.0f * static_cast<float>(random.rangeInt(0, 4)) + 0.5f,
+                         random.rangeFloat(-9.5f, 9.5f)};
+        if (mesh.nearestPoint(probe, p)) points.push_back(p);
+    }
+    return points;
+}
+
+void BM_PathQueries(benchmark::State& state) {
+    auto mesh = buildingMesh();
+    const auto points = meshPoints(*mesh, 1024, 7);
+    std::size_t i = 0, corners = 0;
+    for (auto _ : state) {
+        const auto path = mesh->findPath(points[i % 1024], points[(i * 7 + 3) % 1024]);
+        corners += path.size();
+        ++i;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(i));
+    state.counters["corners/path"] = static_cast<double>(corners) / static_cast<double>(std::max<std::size_t>(i, 1));
+    // The storeys are joined: a path from the basement reaches the top floor.
+    const auto up = mesh->findPath({-18, -3, -8}, {-18, 6, 8});
+    state.counters["basement-to-top ends at y"] = up.empty() ? -100 : up.back().y;
+}
+BENCHMARK(BM_PathQueries);
+
+void BM_Agents(benchmark::State& state) {
+    static Classes classes;
+    const int count = static_cast<int>(state.range(0));
+    World world;
+    NavSystem nav(world);
+    nav.setMesh(buildingMesh());
+    const auto points = meshPoints(*nav.mesh(), 4096, 11);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < count; ++i) {
+        SceneObject& o = world.createObject("Agent");
+        o.transform().setPosition(points[static_cast<std::size_t>(i) % points.size()]);
+        NavAgent& a = o.addComponent<NavAgent>();
+        a.setDestination(points[(static_cast<std::size_t>(i) * 13 + 5) % points.size()]);
+        agents.push_back(&a);
+    }
+    for (int f = 0; f < 120; ++f) world.step(1.0 / 60);  // let the first searches finish
+    std::size_t next = 0, moving = 0, frames = 0;
+    for (auto _ : state) {
+        world.step(1.0 / 60);
+        state.PauseTiming();
+        for (NavAgent* a : agents) {
+            if (!a->hasPath()) a->setDestination(points[next++ % points.size()]);
+            moving += a->velocity().lengthSquared() > 0.01f;
+        }
+        ++frames;
+        state.ResumeTiming();
+    }
+    state.counters["moving"] = static_cast<double>(moving) / static_cast<double>(std::max<std::size_t>(frames, 1));
+}
+BENCHMARK(BM_Agents)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,84 @@
+#include "nav/NavMesh.h"
+
+#include <algorithm>
+
+#include "nav/detail/NavMeshData.h"
+
+namespace shadeon {
+
+namespace detail {
+
+NavMeshData::NavMeshData() : mesh(dtAllocNavMesh()), query(dtAllocNavMeshQuery()) {
+    filter.setIncludeFlags(kWalkableFlag);
+    filter.setExcludeFlags(0);
+}
+
+NavMeshData::~NavMeshData() {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+}
+
+bool NavMeshData::nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const {
+    if (polygons == 0) return false;
+    const Vec3 whole = boundsMax - boundsMin;
+    const float reach = std::max({whole.x, whole.y, whole.z}) + 1;
+    // Near the ground first (cheap, the usual case), then ever wider.
+    const Vec3 extents[] = {{1, 4, 1}, {4, 16, 4}, {16, 32, 16}, {reach, reach, reach}};
+    for (const Vec3& e : extents) {
+        float nearestPt[3];
+        ref = 0;
+        if (dtStatusSucceed(query->findNearestPoly(xyz(p), xyz(e), &filter, &ref, nearestPt)) && ref) {
+            out = toVec3(nearestPt);
+            return true;
+        }
+        if (e.x >= reach) break;
+    }
+    return false;
+}
+
+}  // namespace detail
+
+NavMesh::NavMesh(std::unique_ptr<detail::NavMeshData> data) : data_(std::move(data)) {}
+NavMesh::~NavMesh() = default;
+
+std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& settings) {
+    return std::shared_ptr<NavMesh>(new NavMesh(detail::buildNavMeshData(geometry, settings)));
+}
+
+const NavBuildSettings& NavMesh::settings() const { return data_->settings; }
+int NavMesh::polygonCount() const { return data_->polygons; }
+
+bool NavMesh::nearestPoint(Vec3 p, Vec3& out) const {
+    dtPolyRef ref = 0;
+    return data_->nearest(p, ref, out);
+}
+
+std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
+    constexpr int kMaxPolys = 2048;
+    detail::NavMeshData& d = *data_;
+    dtPolyRef startRef = 0, endRef = 0;
+    Vec3 start, end;
+    if (!d.nearest(from, startRef, start) || !d.nearest(to, endRef, end)) return {};
+    std::vector<dtPolyRef>& polys = d.pathPolys;
+    polys.resize(kMaxPolys);
+    int count = 0;
+    d.query->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), &d.filter, polys.data(), &count, kMaxPolys);
+    if (count == 0) return {start};
+    if (polys[static_cast<std::size_t>(count - 1)] != endRef) {
+        float closest[3];
+        if (dtStatusSucceed(d.query->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], detail::xyz(to),
+                                                        closest, nullptr)))
+            end = detail::toVec3(closest);
+    }
+    std::vector<float>& corners = d.pathCorners;
+    corners.resize(kMaxPolys * 3);
+    int ncorners = 0;
+    d.query->findStraightPath(detail::xyz(start), detail::xyz(end), polys.data(), count, corners.data(), nullptr,
+                              nullptr, &ncorners, kMaxPolys);
+    std::vector<Vec3> out;
+    out.reserve(static_cast<std::size_t>(ncorners));
+    for (int i = 0; i < ncorners; ++i) out.push_back(detail::toVec3(&corners[static_cast<std::size_t>(i) * 3]));
+    return out;
+}
+
+}  // namespace shadeon

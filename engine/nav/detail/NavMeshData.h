@@ -1,0 +1,48 @@
+#pragma once
+// The Detour side of a NavMesh; included only by the module's own sources.
+#include <memory>
+#include <vector>
+
+#include <recastnavigation/DetourNavMesh.h>
+#include <recastnavigation/DetourNavMeshQuery.h>
+
+#include "math/Vec3.h"
+#include "nav/NavBuildSettings.h"
+#include "nav/NavGeometry.h"
+
+namespace shadeon::detail {
+
+// Polygon flag of walkable ground; every query filter includes it.
+constexpr unsigned short kWalkableFlag = 1;
+
+struct NavMeshData {
+    NavMeshData();
+    ~NavMeshData();
+    NavMeshData(const NavMeshData&) = delete;
+    NavMeshData& operator=(const NavMeshData&) = delete;
+
+    // The polygon nearest to `p` and the point on it, searching ever wider boxes around `p` (the
+    // vertical reach is generous, so points in the air land on the ground below) up to the whole
+    // mesh. False only for a mesh without polygons.
+    bool nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const;
+
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;  // for main-thread queries
+    dtQueryFilter filter;
+    NavBuildSettings settings;
+    Vec3 boundsMin, boundsMax;
+    int polygons = 0;
+    // Scratch space of path queries, kept to spare an allocation per query.
+    std::vector<dtPolyRef> pathPolys;
+    std::vector<float> pathCorners;
+};
+
+// Builds the tiles of a mesh from world-space triangles. Throws std::runtime_error when the
+// settings are out of their limits, the level needs more tiles than a mesh can address, or a
+// step of the build fails.
+std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& geometry, const NavBuildSettings& settings);
+
+inline const float* xyz(const Vec3& v) { return &v.x; }
+inline Vec3 toVec3(const float* p) { return {p[0], p[1], p[2]}; }
+
+}  // namespace shadeon::detail

@@ -1,0 +1,214 @@
+// Tile-by-tile navigation mesh build: voxelise the triangles, keep walkable spans with room for
+// an agent, erode by the agent radius, partition into regions, trace contours, make polygons and
+// their height detail, and hand each tile to Detour.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include <recastnavigation/DetourNavMeshBuilder.h>
+#include <recastnavigation/Recast.h>
+
+#include "nav/detail/NavMeshData.h"
+
+namespace shadeon::detail {
+
+namespace {
+
+template <class T, void (*Free)(T*)>
+struct RcPtr {
+    T* p;
+    explicit RcPtr(T* ptr) : p(ptr) {
+        if (!p) throw std::runtime_error("navigation mesh build: out of memory");
+    }
+    ~RcPtr() { Free(p); }
+    RcPtr(const RcPtr&) = delete;
+    RcPtr& operator=(const RcPtr&) = delete;
+    T& operator*() const { return *p; }
+    T* operator->() const { return p; }
+};
+
+void check(bool ok, const char* step) {
+    if (!ok) throw std::runtime_error(std::string("navigation mesh build failed: ") + step);
+}
+
+int bitsFor(int n) {
+    int bits = 0;
+    while ((1 << bits) < n) ++bits;
+    return bits;
+}
+
+// One tile's polygons as Detour tile data, or null when the tile has no walkable ground.
+unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry& g, const NavBuildSettings& s, int tx,
+                         int ty, const float* meshMin, int& dataSize) {
+    rcConfig cfg = base;
+    const float tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
+    cfg.bmin[0] = meshMin[0] + static_cast<float>(tx) * tileWidth;
+    cfg.bmin[1] = meshMin[1];
+    cfg.bmin[2] = meshMin[2] + static_cast<float>(ty) * tileWidth;
+    cfg.bmax[0] = cfg.bmin[0] + tileWidth;
+    cfg.bmax[1] = base.bmax[1];
+    cfg.bmax[2] = cfg.bmin[2] + tileWidth;
+    const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+    cfg.bmin[0] -= border;
+    cfg.bmin[2] -= border;
+    cfg.bmax[0] += border;
+    cfg.bmax[2] += border;
+
+    const float* verts = g.vertices().data();
+    const int nverts = static_cast<int>(g.vertices().size() / 3);
+    const int* tris = g.triangles().data();
+    const int ntris = static_cast<int>(g.triangleCount());
+
+    RcPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
+    check(rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch), "heightfield");
+    // Only the triangles that reach into the tile (with its border) are voxelised.
+    std::vector<unsigned char> areas;
+    std::vector<int> local;
+    for (int t = 0; t < ntris; ++t) {
+        float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+        for (int k = 0; k < 3; ++k)
+            for (int a = 0; a < 3; ++a) {
+                const float v = verts[tris[t * 3 + k] * 3 + a];
+                lo[a] = std::min(lo[a], v);
+                hi[a] = std::max(hi[a], v);
+            }
+        if (hi[0] < cfg.bmin[0] || lo[0] > cfg.bmax[0] || hi[2] < cfg.bmin[2] || lo[2] > cfg.bmax[2]) continue;
+        local.insert(local.end(), {tris[t * 3], tris[t * 3 + 1], tris[t * 3 + 2]});
+    }
+    if (local.empty()) return nullptr;
+    const int nlocal = static_cast<int>(local.size() / 3);
+    areas.assign(static_cast<std::size_t>(nlocal), 0);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, local.data(), nlocal, areas.data());
+    check(rcRasterizeTriangles(&ctx, verts, nverts, local.data(), areas.data(), nlocal, *solid, cfg.walkableClimb),
+          "rasterise");
+
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
+    check(rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf), "compact heightfield");
+    check(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "erode");
+    check(rcBuildDistanceField(&ctx, *chf), "distance field");
+    check(rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea), "regions");
+
+    RcPtr<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
+    check(rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *cset), "contours");
+    if (cset->nconts == 0) return nullptr;
+    RcPtr<rcPolyMesh, rcFreePolyMesh> pmesh(rcAllocPolyMesh());
+    check(rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh), "polygons");
+    if (pmesh->npolys == 0) return nullptr;
+    RcPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
+    check(rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh), "detail");
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+
+    dtNavMeshCreateParams params{};
+    params.verts = pmesh->verts;
+    params.vertCount = pmesh->nverts;
+    params.polys = pmesh->polys;
+    params.polyAreas = pmesh->areas;
+    params.polyFlags = pmesh->flags;
+    params.polyCount = pmesh->npolys;
+    params.nvp = pmesh->nvp;
+    params.detailMeshes = dmesh->meshes;
+    params.detailVerts = dmesh->verts;
+    params.detailVertsCount = dmesh->nverts;
+    params.detailTris = dmesh->tris;
+    params.detailTriCount = dmesh->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    params.tileX = tx;
+    params.tileY = ty;
+    params.tileLayer = 0;
+    rcVcopy(params.bmin, pmesh->bmin);
+    rcVcopy(params.bmax, pmesh->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    check(dtCreateNavMeshData(&params, &data, &dataSize), "tile data (too many vertices in a tile?)");
+    return data;
+}
+
+}  // namespace
+
+std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBuildSettings& s) {
+    if (auto problem = s.check()) throw std::runtime_error("navigation mesh settings: " + problem.field + " " + problem.what);
+    auto out = std::make_unique<NavMeshData>();
+    out->settings = s;
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentMaxSlope;
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = 6;
+    cfg.tileSize = s.tileSize;
+    cfg.borderSize = cfg.walkableRadius + 3;
+    cfg.width = cfg.tileSize + cfg.borderSize * 2;
+    cfg.height = cfg.width;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+
+    float meshMin[3] = {0, 0, 0}, meshMax[3] = {0, 0, 0};
+    if (!g.empty()) {
+        const Vec3 lo = g.boundsMin(), hi = g.boundsMax();
+        // The grid's vertical origin sits on a whole number of cells (just above it), so that
+        // ground at such a height, as levels are usually built, is voxelised at its true height
+        // rather than a cell higher.
+        const float originY = (std::floor(lo.y / s.cellHeight) - 1) * s.cellHeight + s.cellHeight * 1e-3f;
+        meshMin[0] = lo.x; meshMin[1] = originY; meshMin[2] = lo.z;
+        meshMax[0] = hi.x; meshMax[1] = hi.y + s.agentHeight; meshMax[2] = hi.z;
+    }
+    rcVcopy(cfg.bmin, meshMin);
+    rcVcopy(cfg.bmax, meshMax);
+    int gridW = 0, gridH = 0;
+    rcCalcGridSize(meshMin, meshMax, cfg.cs, &gridW, &gridH);
+    const int tilesX = std::max(1, (gridW + cfg.tileSize - 1) / cfg.tileSize);
+    const int tilesY = std::max(1, (gridH + cfg.tileSize - 1) / cfg.tileSize);
+    const int tileBits = bitsFor(tilesX * tilesY);
+    if (tileBits > 14)
+        throw std::runtime_error("navigation mesh build: the level needs " + std::to_string(tilesX * tilesY) +
+                                 " tiles; raise tileSize or cellSize");
+    const int polyBits = 22 - tileBits;
+
+    dtNavMeshParams np{};
+    rcVcopy(np.orig, meshMin);
+    np.tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
+    np.tileHeight = np.tileWidth;
+    np.maxTiles = 1 << tileBits;
+    np.maxPolys = 1 << polyBits;
+    check(out->mesh->init(&np) == DT_SUCCESS, "mesh parameters");
+
+    rcContext ctx(false);
+    if (!g.empty())
+        for (int ty = 0; ty < tilesY; ++ty)
+            for (int tx = 0; tx < tilesX; ++tx) {
+                int size = 0;
+                unsigned char* data = buildTile(ctx, cfg, g, s, tx, ty, meshMin, size);
+                if (!data) continue;
+                dtTileRef ref = 0;
+                if (dtStatusFailed(out->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, &ref))) {
+                    dtFree(data);
+                    throw std::runtime_error("navigation mesh build failed: tile " + std::to_string(tx) + ", " +
+                                             std::to_string(ty) + " (too many polygons; lower tileSize)");
+                }
+            }
+    const dtNavMesh& mesh = *out->mesh;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i)
+        if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) out->polygons += tile->header->polyCount;
+    out->boundsMin = toVec3(meshMin);
+    out->boundsMax = toVec3(meshMax);
+    check(out->query->init(out->mesh, 4096) == DT_SUCCESS, "query");
+    return out;
+}
+
+}  // namespace shadeon::detail

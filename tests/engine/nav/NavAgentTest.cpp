@@ -1,0 +1,240 @@
+// Agents following paths: arriving, stopping distance, clamped and unreachable destinations,
+// destinations set every frame, warp, stopping, and trigger volumes.
+#include <cmath>
+
+#include "NavFixture.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::test {
+namespace {
+
+class Counter : public Behaviour, public VolumeListener {
+public:
+    int enters = 0, leaves = 0;
+    void onVolumeEnter(Collider&) override { ++enters; }
+    void onVolumeLeave(Collider&) override { ++leaves; }
+    static void describe(ClassBuilder<Counter>& c) { c.name("NavTestCounter").base<Behaviour>(); }
+};
+
+// Sets the destination in every frame handler, as a chasing ghost does.
+class Chaser : public Behaviour {
+public:
+    Vec3 target;
+    int frames = 0;
+    void onFrame() override {
+        ++frames;
+        getAgent().setDestination(target);
+    }
+    NavAgent& getAgent() { return *object().getComponent<NavAgent>(); }
+    static void describe(ClassBuilder<Chaser>& c) { c.name("NavTestChaser").base<Behaviour>(); }
+};
+
+class NavAgentTest : public NavTest {
+protected:
+    NavAgent& agent(Vec3 at, const std::string& name = "Ghost") {
+        SceneObject& o = world.createObject(name);
+        o.transform().setPosition(at);
+        return o.addComponent<NavAgent>();
+    }
+    // Runs frames until the agent stops having a path (or the limit); returns frames run.
+    int runUntilArrived(NavAgent& a, int limit = 1200) {
+        int n = 0;
+        do {
+            frames(1);
+            ++n;
+        } while (n < limit && (a.hasPath() || a.velocity().length() > 0.01f));
+        return n;
+    }
+};
+
+TEST_F(NavAgentTest, ReachesItsDestinationAroundAWallAndStopsWithinTheStoppingDistance) {
+    for (float stopping : {0.0f, 1.5f}) {
+        load(navScene({floorBox(), {"Wall", {-2, 1.5f, 0}, {16, 3, 0.4f}}}));
+        NavAgent& a = agent({-5, 0, -4});
+        a.stoppingDistance = stopping;
+        a.setDestination({-5, 0, 4});
+        frames(1);
+        EXPECT_TRUE(a.hasPath());
+        EXPECT_GT(a.remainingDistance(), 20);  // along the path, around the wall
+        const int n = runUntilArrived(a);
+        EXPECT_LT(n, 1200) << "stopping " << stopping;
+        const Vec3 at = a.transform().position();
+        const float off = Vec3::distance(at, {-5, 0, 4});
+        EXPECT_LE(off, stopping + 0.1f) << "stopping " << stopping;
+        if (stopping > 0) {
+            EXPECT_GT(off, 0.5f);  // it stops short rather than walking on
+        }
+        EXPECT_FALSE(a.hasPath());
+        EXPECT_LT(a.velocity().length(), 0.01f);
+        EXPECT_GT(at.z, 0.3f);  // on the far side of the wall
+        // The speed limit held: about 25 m at 3.5 m/s takes more than 7 s.
+        EXPECT_GT(n, 7 * 60);
+    }
+}
+
+TEST_F(NavAgentTest, TurnsTowardsItsMotionAndKeepsItsBaseOffset) {
+    load(navScene({floorBox()}));
+    NavAgent& a = agent({0, 0, 0});
+    a.baseOffset = 1;
+    a.angularSpeed = 90;
+    a.warp({0, 0, 0});
+    EXPECT_NEAR(a.transform().position().y, 1, 0.05);
+    a.setDestination({8, 0, 0});  // +x: yaw 90
+    frames(30);                   // half a second at 90 degrees a second: 45 degrees at most
+    EXPECT_NEAR(a.transform().euler().y, 45, 2);
+    frames(60);
+    EXPECT_NEAR(a.transform().euler().y, 90, 2);
+    EXPECT_NEAR(a.transform().position().y, 1, 0.05);
+    EXPECT_NEAR(a.velocity().z, 0, 0.05);
+    EXPECT_GT(a.velocity().x, 1);
+}
+
+TEST_F(NavAgentTest, OffMeshAndUnreachableDestinationsGoToTheNearestReachablePoint) {
+    load(navScene({floorBox(), {"Island", {18, -0.5f, 0}, {6, 1, 6}}}));
+    NavAgent& a = agent({0, 0, 0});
+    a.setDestination({2, 9, 3});  // in the air above the floor
+    EXPECT_NEAR(a.destination().y, 0, 0.15);
+    EXPECT_NEAR(a.destination().x, 2, 0.15);
+    runUntilArrived(a);
+    EXPECT_NEAR(a.transform().position().x, 2, 0.1);
+    EXPECT_NEAR(a.transform().position().z, 3, 0.1);
+
+    a.setDestination({18, 0, 0});  // on the island: not reachable
+    frames(5);
+    EXPECT_NEAR(a.destination().x, 9.6f, 0.3);
+    runUntilArrived(a);
+    EXPECT_NEAR(a.transform().position().x, 9.6f, 0.3);
+    EXPECT_NEAR(a.transform().position().z, 0, 0.3);
+}
+
+TEST_F(NavAgentTest, DestinationSetEveryFrameStillArrivesAndFollowsAMovingTarget) {
+    // Rooms along a corridor: a search in short slices alone would run into dead ends.
+    std::vector<Box> boxes = {floorBox({0, -0.5f, 0}, {40, 1, 20})};
+    for (int i = 0; i < 4; ++i) {
+        const float x = -15 + 10.0f * static_cast<float>(i);
+        boxes.push_back({"Wall" + std::to_string(i), {x, 1.5f, i % 2 ? 2.0f : -2.0f}, {0.4f, 3, 16}});
+    }
+    load(navScene(boxes));
+    SceneObject& o = agent({-19, 0, 0}).object();
+    Chaser& chaser = o.addComponent<Chaser>();
+    chaser.target = {19, 0, 0};
+    int n = 0;
+    NavAgent& a = *o.getComponent<NavAgent>();
+    while (n < 3000 && Vec3::distance(a.transform().position(), chaser.target) > 0.2f) {
+        frames(1);
+        ++n;
+    }
+    EXPECT_LT(n, 3000) << "stuck at " << a.transform().position().x << ", " << a.transform().position().z;
+
+    // A target that moves a little each frame is followed without losing the path.
+    for (int i = 0; i < 240; ++i) {
+        chaser.target = {19, 0, 0.02f * static_cast<float>(i)};
+        frames(1);
+    }
+    frames(120);
+    EXPECT_LT(Vec3::distance(a.transform().position(), chaser.target), 0.3f);
+}
+
+TEST_F(NavAgentTest, StoppedAgentsHaltAndResume) {
+    load(navScene({floorBox()}));
+    NavAgent& a = agent({-8, 0, 0});
+    a.setDestination({8, 0, 0});
+    frames(60);
+    a.setStopped(true);
+    EXPECT_TRUE(a.isStopped());
+    frames(60);
+    const Vec3 halted = a.transform().position();
+    frames(30);
+    EXPECT_LT(Vec3::distance(a.transform().position(), halted), 0.01f);
+    EXPECT_LT(a.velocity().length(), 0.01f);
+    a.setStopped(false);
+    runUntilArrived(a);
+    EXPECT_NEAR(a.transform().position().x, 8, 0.1);
+}
+
+TEST_F(NavAgentTest, WarpPlacesOnTheMeshAndKeepsTheDestination) {
+    load(navScene({floorBox()}));
+    NavAgent& a = agent({0, 0, 0});
+    a.setDestination({5, 0, 5});
+    frames(2);
+    a.warp({-6, 4, -6});  // in the air: lands on the floor
+    const Vec3 at = a.transform().position();
+    EXPECT_NEAR(at.x, -6, 0.05);
+    EXPECT_NEAR(at.y, 0, 0.15);
+    runUntilArrived(a);
+    EXPECT_NEAR(a.transform().position().x, 5, 0.1);
+    EXPECT_NEAR(a.transform().position().z, 5, 0.1);
+}
+
+TEST_F(NavAgentTest, TwoAgentsPassingKeepApart) {
+    load(navScene({floorBox()}));
+    NavAgent& a = agent({-6, 0, 0}, "A");
+    NavAgent& b = agent({6, 0, 0}, "B");
+    a.setDestination({6, 0, 0});
+    b.setDestination({-6, 0, 0});
+    float closest = 100;
+    for (int i = 0; i < 600; ++i) {
+        frames(1);
+        closest = std::min(closest, Vec3::distance(a.transform().position(), b.transform().position()));
+    }
+    EXPECT_GT(closest, 0.7f);  // radii 0.5 each: they side-step rather than pass through
+    EXPECT_LT(Vec3::distance(a.transform().position(), {6, 0, 0}), 0.5f);
+    EXPECT_LT(Vec3::distance(b.transform().position(), {-6, 0, 0}), 0.5f);
+}
+
+TEST_F(NavAgentTest, AgentsColliderEntersATriggerVolume) {
+    load(navScene({floorBox()}));
+    SceneObject& zone = world.createObject("Zone");
+    zone.transform().setPosition({0, 1, 0});
+    BoxCollider& box = zone.addComponent<BoxCollider>();
+    box.setSize({2, 2, 2});
+    box.setTrigger(true);
+    Counter& counter = zone.addComponent<Counter>();
+
+    SceneObject& ghost = world.createObject("Ghost");
+    ghost.transform().setPosition({-6, 0, 0});
+    SphereCollider& body = ghost.addComponent<SphereCollider>();
+    body.setCenter({0, 1, 0});
+    EXPECT_FALSE(body.isMovingParty());
+    NavAgent& a = ghost.addComponent<NavAgent>();
+    EXPECT_TRUE(body.isMovingParty());
+    a.setDestination({6, 0, 0});
+    runUntilArrived(a);
+    EXPECT_EQ(counter.enters, 1);
+    EXPECT_EQ(counter.leaves, 1);
+
+    a.setEnabled(false);
+    EXPECT_FALSE(body.isMovingParty());
+}
+
+TEST_F(NavAgentTest, SameDestinationEveryFrameKeepsTheArrivedAgentAtRest) {
+    load(navScene({floorBox()}));
+    NavAgent& a = agent({0, 0, 0});
+    for (int i = 0; i < 400; ++i) {
+        a.setDestination({4, 0, 0});
+        frames(1);
+    }
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_LT(a.velocity().length(), 0.01f);
+    // Braking at the set acceleration carries it a few centimetres on from where it arrived.
+    EXPECT_NEAR(a.remainingDistance(), 0, 0.1);
+    EXPECT_NEAR(a.transform().position().x, 4, 0.1);
+}
+
+TEST_F(NavAgentTest, AgentsWithoutAMeshWaitAndJoinWhenOneArrives) {
+    NavAgent& a = agent({1, 3, 1});
+    a.setDestination({5, 0, 5});
+    frames(10);
+    EXPECT_FALSE(a.isOnMesh());
+    EXPECT_EQ(a.transform().position(), Vec3(1, 3, 1));
+    NavGeometry g;
+    g.addBox(Mat4::identity(), {0, -0.5f, 0}, {20, 1, 20});
+    nav.buildMesh(g);
+    EXPECT_TRUE(a.isOnMesh());
+    EXPECT_NEAR(a.transform().position().y, 0, 0.15);
+    runUntilArrived(a);
+    EXPECT_NEAR(a.transform().position().x, 5, 0.1);
+}
+
+}  // namespace
+}  // namespace shadeon::test
