@@ -580,6 +580,38 @@ TEST_F(GhostsTest, OnAMeshAIthreeClosesInWhileWanderingAndAIDoesNot) {
     }
 }
 
+// ---- scene data
+
+TEST_F(GhostsTest, AGhostFromSceneDataChasesScreamsAndCatches) {
+    shadeon::registerAudioClasses();
+    world.scenes().activateText(R"({"objects": [
+        {"name": "Nav", "components": [{"type": "NavMeshSettings"}]},
+        {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "fields": {"size": [20, 1, 20]}}]},
+        {"name": "Player", "tag": "3 GUI Objs", "position": [3, 0, 0]},
+        {"name": "Respawn", "tag": "chongshengdian", "position": [-8, 0, -8]},
+        {"name": "DeathView", "tag": "die", "active": true},
+        {"name": "Lamp"}, {"name": "Eyes"},
+        {"name": "Ghost", "components": [
+            {"type": "NavAgent", "fields": {"speed": 2}}, {"type": "Animator"}, {"type": "AudioSource"},
+            {"type": "AI", "fields": {"clips": ["a", "b", "c"], "audioSource": "Ghost", "zhujue": "Player",
+                                      "aiziji": "Lamp", "eyes": "Eyes"}}]}]})");
+    // Look-ups by name find active objects only: hold them.
+    Ref<SceneObject> eyes = world.find("Eyes"), lamp = world.find("Lamp");
+    ASSERT_TRUE(eyes && lamp);
+    eyes->setActive(false);
+    startScripts();
+    EXPECT_TRUE(eyes->activeSelf());
+    EXPECT_EQ(soundNames(), (std::vector<std::string>{"a", "b", "c"}));
+    int n = 0;
+    while (n < 300 && lamp->activeSelf()) {
+        frames(1);
+        ++n;
+    }
+    EXPECT_LT(n, 300);
+    EXPECT_LT(world.find("Player")->transform().position().x, 3);  // on its way to the respawn point
+    EXPECT_EQ(world.log().count(shadeon::LogLevel::Error), 0u);
+}
+
 // ---- missing parts
 
 TEST_F(GhostsTest, AGhostWithNothingSetSkipsWhatIsMissing) {
