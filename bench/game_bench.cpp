@@ -3,14 +3,29 @@
 //                                    registered on-screen buttons, with 10 fingers landing (one
 //                                    ray cast each through the GUI camera) in one frame and
 //                                    lifting in the next                              (<= 20 us)
+//   Chapter/NavMeshBuild             the navigation mesh of the first chapter, as a load's
+//                                    worker builds it                                 (<= 200 ms)
+//   Chapter/Walkthrough              the first chapter simulated headless on one core with the
+//                                    walkthrough's input, as `shadeon run` plays it  (>= 5,000 frames/s)
 //
 // Run: build/bin/game_bench --benchmark_min_time=0.5
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "GameClasses.h"
+#include "audio/Audio.h"
 #include "core/Core.h"
+#include "core/SceneDescription.h"
+#include "core/ScenePreparationStep.h"
+#include "input/InputScript.h"
+#include "input/ScriptedInputBackend.h"
+#include "nav/Nav.h"
+#include "nav/detail/SceneGeometry.h"
 #include "input/FPS_Input.h"
 #include "input/HubButton.h"
 #include "input/InputBackend.h"
@@ -102,6 +117,61 @@ void inputHub(benchmark::State& state) {
     resetStaticState();
 }
 BENCHMARK(inputHub)->Name("InputHub/10_touches_50_buttons")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+std::string chapterText() {
+    std::ifstream in(std::string(SHADEON_SOURCE_DIR) + "/scenes/LowGame_0.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void chapterNavMesh(benchmark::State& state) {
+    game::registerGameClasses();
+    World world;
+    world.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
+    PrefabFiles prefabs;
+    const auto description = prepareSceneText(chapterText(), "scenes/LowGame_0.json", SHADEON_SOURCE_DIR,
+                                              ClassRegistry::global(), world.layers(), prefabs);
+    detail::NavPreparation step;
+    for (auto _ : state) {
+        auto work = step.prepare(*description);
+        benchmark::DoNotOptimize(work);
+    }
+}
+BENCHMARK(chapterNavMesh)->Name("Chapter/NavMeshBuild")->Unit(benchmark::kMillisecond);
+
+// The runner's world: input from the walkthrough script, physics, audio, navigation, screen.
+void chapterWalkthrough(benchmark::State& state) {
+    resetStaticState();
+    game::registerGameClasses();
+    World world;
+    world.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
+    Screen screen(1920, 1080);
+    world.provide<Screen>(&screen);
+    InputSystem input(world, InputConfig::load(std::string(SHADEON_SOURCE_DIR) + "/config/input.json"));
+    ScriptedInputBackend script(InputScript::load(std::string(SHADEON_SOURCE_DIR) + "/config/lowgame0-walkthrough.input"));
+    input.setScriptedBackend(&script);
+    PhysicsWorld physics(world);
+    AudioSystem audio(world);
+    NavSystem nav(world);
+    world.scenes().setContentRoot(SHADEON_SOURCE_DIR);
+    world.scenes().setStepLocked(true);
+    if (!world.scenes().loadSceneNow("LowGame_0")) {
+        state.SkipWithError("LowGame_0 did not load");
+        return;
+    }
+    // 6,000 frames: the walkthrough once through, to the success panel.
+    int64_t frames = 0;
+    for (auto _ : state) {
+        world.step(1.0 / 60.0);
+        ++frames;
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["success panel shown"] = world.findByTag("Success") ? 1 : 0;
+    world.provide<Screen>(nullptr);
+    resetStaticState();
+}
+BENCHMARK(chapterWalkthrough)->Name("Chapter/Walkthrough")->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace shadeon::bench

@@ -42,6 +42,15 @@ void Input::beginFrame(int frame, double unscaledTime, float unscaledFrameTime) 
     keys_ = raw_.keys;
     previousMouse_ = mouse_;
     for (size_t b = 0; b < raw_.mouseButtons.size(); ++b) mouse_.set(b, raw_.mouseButtons[b]);
+    mousePosition_ = raw_.mousePosition;
+    if (touchesPressMouse_) {
+        for (const Touch& t : raw_.touches) {
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
+            if (!mouse_.test(0)) mousePosition_ = t.position;
+            mouse_.set(0);
+            break;
+        }
+    }
     updateAxes(unscaledFrameTime > 0 ? unscaledFrameTime : 0.0f);
     updateButtons();
 }

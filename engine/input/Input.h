@@ -32,6 +32,11 @@ public:
     void setErrorSink(std::function<void(const std::string&)> sink) { errorSink_ = std::move(sink); }
     // [Unit: px] [Limit: > 0] Screen size used until the device reports one. Default 1920x1080.
     void setScreenSize(int width, int height);
+    // Phones report a finger as a press of the left mouse button: while on, a touch that is down
+    // holds mouse button 0 and the first such touch is the mouse position. Off by default; the
+    // input system turns it on for phone platforms.
+    void setTouchesPressMouse(bool on) { touchesPressMouse_ = on; }
+    bool touchesPressMouse() const { return touchesPressMouse_; }
 
     // Starts a frame: polls the backend, finds the keys and buttons that changed since the last
     // frame and advances keys axes. unscaledTime: [Unit: s] unscaled time at the frame start.
@@ -57,7 +62,7 @@ public:
     bool mouseButtonDown(int button) const;
     bool mouseButtonUp(int button) const;
     // [Unit: px] Origin bottom-left, y up.
-    Vec2 mousePosition() const { return raw_.mousePosition; }
+    Vec2 mousePosition() const { return mousePosition_; }
     // [Unit: px] Mouse motion this frame, y up.
     Vec2 mouseDelta() const { return raw_.mouseMotion; }
     // [Unit: wheel steps] Wheel motion this frame; positive rolls away from the user.
@@ -119,6 +124,8 @@ private:
     NameMap<NamedButton> buttons_;
     // Unknown names already reported, so each is reported once.
     mutable NameSet reportedAxes_, reportedButtons_;
+    bool touchesPressMouse_ = false;
+    Vec2 mousePosition_{};
 };
 
 }  // namespace shadeon

@@ -28,6 +28,7 @@ void InputSystem::setScriptedBackend(ScriptedInputBackend* backend) {
 
 void InputSystem::frameBegin(World& world) {
     const Time& t = world.time();
+    input_.setTouchesPressMouse(world.app().isMobile());
     input_.beginFrame(static_cast<int>(t.frameCount()), t.unscaledTime(), t.unscaledFrameTime());
     if (!scripted_) return;
     for (const UiAction& action : scripted_->takeUiActions()) {

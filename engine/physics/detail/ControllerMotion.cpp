@@ -79,8 +79,9 @@ private:
         return false;
     }
 
-    void note(Attempt& a, const MotionQueries::Hit& hit, Vec3 dir) {
-        a.contacts.push_back({hit.target, hit.point, hit.normal, dir, travelled_});
+    void note(Attempt& a, const MotionQueries::Hit& hit, Vec3 dir) { note(a, hit, hit.normal, dir); }
+    void note(Attempt& a, const MotionQueries::Hit& hit, Vec3 normal, Vec3 dir) {
+        a.contacts.push_back({hit.target, hit.point, normal, dir, travelled_});
     }
 
     // The caller's own upward motion: stops at a ceiling.
@@ -151,10 +152,14 @@ private:
             float moved = 0;
             if (!advance(a.end, dir, remaining, hit, moved)) return;
             a.flags |= CollisionFlags::Below;
-            note(a, hit, dir);
+            // Landing on the rounded edge of a step or ledge: report the face the capsule stands
+            // on, not the edge normal of the sweep, so that listeners judging the ground's slope
+            // (a character motor sliding off steep ground) see a walkable tread as walkable.
+            const Vec3 surface = surfaceNormal(hit, a.end);
+            note(a, hit, walkable(surface) ? surface : hit.normal, dir);
             a.landed = true;
             a.landingHeight = hit.point.y;
-            a.steepGround = !walkable(surfaceNormal(hit, a.end));
+            a.steepGround = !walkable(surface);
             if (!a.steepGround) return;
             // Too steep to stand on: slide down along it.
             Vec3 rest = dir * (remaining - moved);

@@ -196,6 +196,30 @@ TEST_F(InputTest, PassesDeviceStateThrough) {
     EXPECT_EQ(input_->touches()[1].position, (Vec2{30, 40}));
 }
 
+// On a phone a finger is also a press of the left mouse button, so "Fire1" is held while any
+// finger is down; off, touches leave the mouse alone.
+TEST_F(InputTest, TouchesPressTheLeftMouseButtonWhenAsked) {
+    start("1 touch 4 began 100 200\n3 touch 7 began 500 600\n4 touch 4 ended 100 200\n6 touch 7 ended 500 600\n");
+    input_->setTouchesPressMouse(true);
+    stepTo(0);
+    EXPECT_FALSE(input_->button("Fire1"));
+    stepTo(1);
+    EXPECT_TRUE(input_->mouseButtonDown(0));
+    EXPECT_TRUE(input_->buttonDown("Fire1"));
+    EXPECT_EQ(input_->mousePosition(), (Vec2{100, 200}));
+    stepTo(4);  // the first finger lifted, the second still down: held, no new press
+    EXPECT_TRUE(input_->button("Fire1"));
+    EXPECT_FALSE(input_->buttonDown("Fire1"));
+    stepTo(6);
+    EXPECT_FALSE(input_->button("Fire1"));
+    EXPECT_TRUE(input_->buttonUp("Fire1"));
+
+    start("1 touch 4 began 100 200\n");
+    stepTo(1);
+    EXPECT_FALSE(input_->mouseButton(0));
+    EXPECT_FALSE(input_->button("Fire1"));
+}
+
 TEST(InputWithoutBackendTest, ReadsAsIdleAtTheDefaultScreenSize) {
     Input input(InputConfig::load(SHADEON_SOURCE_DIR "/config/input.json"));
     input.beginFrame(0, 0, 0);

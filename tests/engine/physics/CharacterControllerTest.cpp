@@ -161,6 +161,28 @@ TEST_F(CharacterControllerTest, CollisionFlagsOfAMove) {
     }
 }
 
+// Landing on the edge of a tread reports the tread's face, not the sweep's edge normal: a
+// listener judging the ground's slope by its contacts (a motor sliding off steep ground) must see
+// a flight of stairs as walkable ground all the way up.
+TEST_F(CharacterControllerTest, LandingOnATreadEdgeReportsTheTreadFace) {
+    floor();
+    for (int i = 0; i < 16; ++i) box("Stair", {5.3f + 0.6f * i, 0.125f * (i + 1), 0}, {0.6f, 0.25f * (i + 1), 2});
+    box("Landing", {16.3f, 2, 0}, {3.4f, 4, 2});
+    CharacterController& cc = player({3, standingAt(0), 0});
+    Recorder& rec = recorder(cc.object());
+    float steepest = 1;
+    driver_->step = [&] {
+        rec.contacts.clear();
+        cc.move(Vec3{5, -2, 0} * world.time().frameTime());
+        for (const ControllerHit& h : rec.contacts)
+            if (h.moveDirection.y < 0) steepest = std::min(steepest, h.normal.y);
+    };
+    fixedSteps(125);
+    driver_->step = nullptr;
+    EXPECT_NEAR(cc.transform().position().y, standingAt(4), 0.01f);  // on top of the flight
+    EXPECT_GT(steepest, std::cos(45 * 3.14159265f / 180));
+}
+
 TEST_F(CharacterControllerTest, ReportsContactsDuringTheMoveAndPushesNothing) {
     floor();
     BoxCollider& wall = box("Wall", {2, 1.5f, 0}, {1, 3, 4});  // face at x = 1.5

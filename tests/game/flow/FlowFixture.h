@@ -1,6 +1,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GameClasses.h"
 #include "core/Core.h"
 
@@ -9,6 +11,7 @@ namespace flowtest {
 // Sets a world up on the game's own scenes, as the runner does.
 inline void useGameScenes(shadeon::World& w) {
     shadeon::game::registerGameClasses();
+    w.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
     w.scenes().setContentRoot(SHADEON_SOURCE_DIR);
     w.scenes().setStepLocked(true);
 }

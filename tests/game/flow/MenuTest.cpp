@@ -46,7 +46,7 @@ TEST_F(FlowTest, QuitEndsTheGameAndChaptersLeadBackToTheMenu) {
     panel->setActive(true);
     frames(1);
     EXPECT_FLOAT_EQ(world.time().scale(), 0.0f);
-    clickObject(*world.find("Canvas/MENU"));
+    clickObject(*world.find("PausePanel/MENU"));
     frames(1);
     EXPECT_EQ(scene(), "MENU");
 }
