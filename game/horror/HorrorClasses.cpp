@@ -2,6 +2,9 @@
 
 #include "anim/Anim.h"
 #include "core/ClassRegistry.h"
+#include "horror/AI.h"
+#include "horror/AIthree.h"
+#include "horror/AItwo.h"
 #include "horror/book.h"
 #include "horror/cancel.h"
 #include "horror/carmmmmm.h"
@@ -10,7 +13,9 @@
 #include "horror/chufasound.h"
 #include "horror/chupeng.h"
 #include "horror/computerziliao.h"
+#include "horror/DLCAI.h"
 #include "horror/DOORLOCK.h"
+#include "horror/duobi.h"
 #include "horror/enter.h"
 #include "horror/fuyilou.h"
 #include "horror/ghostscary.h"
@@ -74,4 +79,10 @@ void registerHorrorClasses() {
     registerClass<MAINER>();
     registerClass<xinlikongju>();
     registerClass<main1>();
+    // Ghost pursuers and the refuge zone.
+    registerClass<AI>();
+    registerClass<AItwo>();
+    registerClass<AIthree>();
+    registerClass<DLCAI>();
+    registerClass<duobi>();
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the horror scripts (story triggers and scare events) and the animation classes their
-// scenes use with the class registry.
+// Registers the horror scripts (story triggers, scare events, ghosts and the refuge zone) and the
+// animation classes their scenes use with the class registry.
 void registerHorrorClasses();

@@ -1,0 +1,25 @@
+#include "horror/ChapterGhost.h"
+
+#include "core/Time.h"
+
+void ChapterGhost::wake() {
+    Alive = true;
+    Target = lookUp("3 GUI Objs");
+    Die = lookUp("die");
+    chongsheng = lookUp("chongshengdian");
+}
+
+void ChapterGhost::catchPlayer() {
+    setActive(Die, true);
+    if (shadeon::SceneObject* player = zhujue; player && chongsheng) {
+        shadeon::Transform& t = player->transform();
+        const float reach = float(time().gameTime());
+        t.setLocalPosition(shadeon::Vec3::moveTowards(t.localPosition(), chongsheng->transform().position(), reach));
+    }
+    setActive(aiziji, false);
+    setActive(cam1, false);
+    setActive(cam2, true);
+    setActive(qita, false);
+    setActive(ctl1, false);
+    setActive(ctl2, false);
+}

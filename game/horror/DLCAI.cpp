@@ -1,0 +1,14 @@
+#include "horror/DLCAI.h"
+
+#include "core/StaticState.h"
+
+bool DLCAI::Alive = false;
+
+namespace {
+const bool registered = shadeon::registerStaticResetOnce(&DLCAI::Alive, [] { DLCAI::Alive = false; });
+}  // namespace
+
+void DLCAI::wake() {
+    Alive = true;
+    Target = lookUp("3 GUI Objs");
+}
