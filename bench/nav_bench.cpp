@@ -1,14 +1,12 @@
-// Navigation: building the first chapter's mesh through the scene-load path, path queries, and
-// agents following paths.
-//   mesh build of the chapter building: at most 200 ms
+// Navigation: building a four-storey building's mesh through the scene-load path, path queries,
+// and agents following paths. The mesh of the first chapter itself is measured in game_bench
+// (Chapter/NavMeshBuild), which has every class the chapter's scene uses.
+//   mesh build of the building: at most 200 ms
 //   path queries: at least 50,000 per second
 //   1,000 agents following paths: at most 2 ms per frame
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
-
-#include <fstream>
-#include <sstream>
 
 #include "core/ClassRegistry.h"
 #include "core/Random.h"
@@ -113,23 +111,6 @@ void BM_BuildBuilding(benchmark::State& state) {
     state.counters["boxes"] = boxes;
 }
 BENCHMARK(BM_BuildBuilding)->Unit(benchmark::kMillisecond);
-
-void BM_BuildChapter(benchmark::State& state) {
-    std::ifstream in(std::string(SHADEON_SOURCE_DIR) + "/scenes/LowGame_0.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (text.str().find("\"NavMeshSettings\"") == std::string::npos) {
-        state.SkipWithError("scenes/LowGame_0.json has no NavMeshSettings yet");
-        return;
-    }
-    try {
-        auto d = describe(text.str(), "scenes/LowGame_0.json", SHADEON_SOURCE_DIR);
-        buildFrom(state, *d);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
-}
-BENCHMARK(BM_BuildChapter)->Unit(benchmark::kMillisecond);
 
 std::shared_ptr<NavMesh> buildingMesh() {
     auto d = describe(buildingScene(), "scenes/Building.json");
