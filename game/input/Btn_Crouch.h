@@ -1,4 +1,5 @@
 #pragma once
+#include "player/MotorRef.h"
 #include "core/Core.h"
 #include "input/HubButton.h"
 #include "player/O_CharacterMotor.h"
@@ -61,7 +62,7 @@ private:
     void showGraphic(const shadeon::MaterialPtr& material) const;
 
     // Not owned: normally the player agent's own motor.
-    O_CharacterMotor* previousMotor_ = nullptr;
+    MotorRef previousMotor_;
     // The button's own renderer, found in the creation step.
     shadeon::Ref<shadeon::Renderer> rend_;
     // Not set and not read.

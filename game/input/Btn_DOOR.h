@@ -1,4 +1,5 @@
 #pragma once
+#include "player/MotorRef.h"
 #include "core/Core.h"
 #include "input/HubButton.h"
 #include "render/MeshRenderer.h"
@@ -40,5 +41,5 @@ private:
     void OnChangeMotor(O_CharacterMotor* motor);
     void releaseJump() const;
 
-    O_CharacterMotor* currentMotor_ = nullptr;
+    MotorRef currentMotor_;
 };

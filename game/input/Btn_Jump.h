@@ -1,4 +1,5 @@
 #pragma once
+#include "player/MotorRef.h"
 #include "core/Core.h"
 #include "input/HubButton.h"
 #include "render/MeshRenderer.h"
@@ -42,5 +43,5 @@ private:
     void setJump(bool held) const;
 
     // Not owned: the agent or the crouch button that announced it owns it.
-    O_CharacterMotor* currentMotor_ = nullptr;
+    MotorRef currentMotor_;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "player/MotorRef.h"
 #include "core/Core.h"
 #include "physics/CharacterController.h"
 #include "physics/ControllerContactListener.h"
@@ -24,7 +25,7 @@ public:
     // The agent's own standing motor, announced before the first frame.
     O_CharacterMotor motor;
     // The motor driven now (not owned); none until the first announcement reaches the agent.
-    O_CharacterMotor* currentMotor = nullptr;
+    MotorRef currentMotor;
     // The agent's transform and the controller beside it, found when the agent is created.
     shadeon::Ref<shadeon::Transform> trans;
     shadeon::Ref<shadeon::CharacterController> contr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "player/MotorRef.h"
 #include "core/Core.h"
 #include "physics/VolumeListener.h"
 
@@ -10,7 +11,7 @@ class O_CharacterMotor;
 class M_CheckInWater : public shadeon::Behaviour, public shadeon::VolumeListener {
 public:
     shadeon::Ref<shadeon::Transform> camObj;  // the camera or camera holder
-    O_CharacterMotor* motor = nullptr;        // the current motor; none until one is announced
+    MotorRef motor;       // the current motor; none until one is announced
     bool isInWater = false;
 
     void onEnable() override;

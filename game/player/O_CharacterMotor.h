@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/ClassBuilder.h"
+#include "core/LifeToken.h"
 #include "core/Ref.h"
 #include "core/Transform.h"
 #include "player/CharacterMotorCore.h"
@@ -19,6 +20,9 @@
 class O_CharacterMotor : public CharacterMotorCore<CharacterMotorMovement> {
 public:
     static void describe(shadeon::RecordBuilder<O_CharacterMotor>& r) { describeMotorFields(r, true); }
+
+    // Expires with this motor; listeners of motor announcements watch it (see MotorRef).
+    shadeon::LifeToken life;
 
 protected:
     void awaitPlatformVelocity() override;

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,31 @@ TEST_F(ActionButtonsTest, DisablingJumpReleasesTheJumpAndStopsFollowingMotors) {
     jump.object().setActive(true);
     FPS_Events::ChangeCharacterMotor(&other);
     EXPECT_EQ(jump.currentMotor(), &other);
+}
+
+// Motors live inside components: when the owner goes first (a scene torn down), the buttons that
+// followed its announcements let go of it instead of writing through a dangling pointer.
+TEST_F(ActionButtonsTest, ButtonsLetGoOfAMotorThatIsGone) {
+    phone();
+    Btn_Jump& jump = button<Btn_Jump>(0);
+    auto motor = std::make_unique<O_CharacterMotor>();
+    FPS_Events::ChangeCharacterMotor(motor.get());
+    frame({touch(TouchPhase::Began, at(0))});
+    ASSERT_EQ(jump.currentMotor(), motor.get());
+    motor.reset();
+    EXPECT_EQ(jump.currentMotor(), nullptr);
+    jump.object().setActive(false);  // releasing the jump touches nothing
+    // A copied motor is a motor of its own.
+    O_CharacterMotor original;
+    FPS_Events::ChangeCharacterMotor(&original);
+    jump.object().setActive(true);
+    FPS_Events::ChangeCharacterMotor(&original);
+    {
+        O_CharacterMotor copy = original;
+        FPS_Events::ChangeCharacterMotor(&copy);
+        EXPECT_EQ(jump.currentMotor(), &copy);
+    }
+    EXPECT_EQ(jump.currentMotor(), nullptr);
 }
 
 class CrouchButtonTest : public ActionButtonsTest {
