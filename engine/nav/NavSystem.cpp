@@ -131,7 +131,7 @@ void NavSystem::sendDestination(NavAgent& agent) {
             agent.pending_ = true;
             return;
         case detail::NavCrowd::Target::Valid:
-            if (crowd_->moveTarget(agent.slot_, onMesh)) {
+            if (crowd_->moveTarget(agent.slot_, ref, onMesh)) {
                 agent.pending_ = false;
                 return;
             }
