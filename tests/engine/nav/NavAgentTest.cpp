@@ -301,6 +301,21 @@ TEST_F(NavAgentTest, AgentsWithoutAMeshWaitAndJoinWhenOneArrives) {
     EXPECT_NEAR(a.transform().position().y, 0, 0.15);
     runUntilArrived(a);
     EXPECT_NEAR(a.transform().position().x, 5, 0.1);
+
+    // Taking the mesh away halts it; a new mesh lets it go on to a new destination.
+    a.setDestination({-5, 0, -5});
+    frames(30);
+    ASSERT_TRUE(a.hasPath());
+    nav.setMesh(nullptr);
+    EXPECT_FALSE(a.isOnMesh());
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_EQ(a.velocity(), Vec3());
+    const Vec3 halted = a.transform().position();
+    frames(10);
+    EXPECT_EQ(a.transform().position(), halted);
+    nav.buildMesh(g);
+    runUntilArrived(a);
+    EXPECT_NEAR(a.transform().position().x, -5, 0.1);
 }
 
 }  // namespace
