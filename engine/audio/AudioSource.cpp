@@ -144,8 +144,14 @@ void AudioSource::advance(double now) {
     if (waiting_ && now >= startAt_ - Time::kTolerance) {
         // Starts where it would be had it begun exactly when due; a start listener may act on
         // the source, so nothing follows this.
+        // After a long frame that point may lie past the clip's end: a looping clip wraps, any
+        // other starts at its end (and ends in the next frame), so no voice begins off the clip.
         waiting_ = false;
-        startMain(std::max(0.0, now - startAt_) * pitch);
+        double position = std::max(0.0, now - startAt_) * pitch;
+        const double length = clip_ ? std::max(0.0, clip_->length) : 0.0;
+        if (loop_ && length > Time::kTolerance) position = std::fmod(position, length);
+        else position = std::min(position, length);
+        startMain(position);
     }
 }
 

@@ -46,7 +46,13 @@ void NavSystem::buildMesh(const NavGeometry& geometry, const NavBuildSettings& s
 
 void NavSystem::setMesh(std::shared_ptr<NavMesh> mesh) {
     crowd_.reset();
-    for (NavAgent* a : agents_) a->slot_ = -1;
+    // Off the mesh until placed on the new one: no path, no motion.
+    for (NavAgent* a : agents_) {
+        a->slot_ = -1;
+        a->hasPath_ = false;
+        a->pending_ = false;
+        a->velocity_ = {};
+    }
     mesh_ = std::move(mesh);
     if (mesh_) rebuildCrowd();
 }
@@ -131,7 +137,7 @@ void NavSystem::sendDestination(NavAgent& agent) {
             agent.pending_ = true;
             return;
         case detail::NavCrowd::Target::Valid:
-            if (crowd_->moveTarget(agent.slot_, onMesh)) {
+            if (crowd_->moveTarget(agent.slot_, ref, onMesh)) {
                 agent.pending_ = false;
                 return;
             }
@@ -177,7 +183,7 @@ void NavSystem::afterFrameStep(World& world) {
         crowd_->syncParams(a->slot_, *a, speed);
     }
     crowd_->update(dt);
-    // Read back from a copy: a moved object's scripts cannot run here, but stay safe anyway.
+    // Moving objects runs no scripts, so the list of agents cannot change in this loop.
     for (NavAgent* a : agents_) {
         if (a->slot_ < 0) continue;
         if (a->pending_ && crowd_->target(a->slot_) != detail::NavCrowd::Target::InFlight) sendDestination(*a);

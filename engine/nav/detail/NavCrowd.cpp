@@ -14,6 +14,13 @@ namespace {
 // destinations near a wall.
 constexpr unsigned char kUpdateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                                        DT_CROWD_SEPARATION;
+// A destination that moved at most this far keeps its path, which only has its end moved;
+// farther moves search anew. [Unit: m]
+constexpr float kMoveTargetReach = 1.0f;
+// Polygons a moved end may cross.
+constexpr int kMoveTargetPolys = 16;
+// The polygons a crowd agent's path holds (dtCrowd gives each corridor room for 256).
+constexpr int kCorridorPolys = 256;
 }
 
 NavCrowd::NavCrowd(NavMeshData& mesh, int capacity, float maxRadius)
@@ -84,17 +91,34 @@ NavCrowd::Target NavCrowd::target(int slot) const {
 
 void NavCrowd::request(int slot, dtPolyRef ref, Vec3 position) { crowd_->requestMoveTarget(slot, ref, xyz(position)); }
 
-bool NavCrowd::moveTarget(int slot, Vec3 position) {
+bool NavCrowd::moveTarget(int slot, dtPolyRef ref, Vec3 position) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(slot);
-    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->corridor.getPathCount() == 0) return false;
-    if (!ag->corridor.moveTargetPosition(xyz(position), mesh_.query,
-                                         crowd_->getFilter(0)))
+    const int npath = ag->corridor.getPathCount();
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || npath == 0 || !ref) return false;
+    const Vec3 was = toVec3(ag->targetPos);
+    const float ax = was.x - position.x, az = was.z - position.z;
+    if (ax * ax + az * az > kMoveTargetReach * kMoveTargetReach) return false;
+    // Walk from the end of the path to the new point first and change nothing unless that gets
+    // there in full: a walk cut short (by a wall or by the list of polygons it may visit) would
+    // leave a path that ends somewhere between the old destination and the new one.
+    dtPolyRef visited[kMoveTargetPolys];
+    int nvisited = 0;
+    float reached[3];
+    const dtStatus status = mesh_.query->moveAlongSurface(ag->corridor.getLastPoly(), ag->corridor.getTarget(),
+                                                          xyz(position), crowd_->getFilter(0), reached, visited,
+                                                          &nvisited, kMoveTargetPolys);
+    if (dtStatusFailed(status) || dtStatusDetail(status, DT_BUFFER_TOO_SMALL) || nvisited == 0 ||
+        visited[nvisited - 1] != ref)
         return false;
-    // The corridor's end moves over the surface and keeps no height: compare across the ground.
-    const Vec3 reached = toVec3(ag->corridor.getTarget());
-    const float dx = reached.x - position.x, dz = reached.z - position.z;
+    // The walk keeps no height: compare across the ground.
+    const float dx = reached[0] - position.x, dz = reached[2] - position.z;
     if (dx * dx + dz * dz > 1e-4f) return false;
-    ag->targetRef = ag->corridor.getLastPoly();
+    dtPolyRef path[kCorridorPolys];
+    if (npath + nvisited >= kCorridorPolys) return false;
+    std::copy_n(ag->corridor.getPath(), npath, path);
+    const int merged = dtMergeCorridorEndMoved(path, npath, kCorridorPolys, visited, nvisited);
+    ag->corridor.setCorridor(xyz(position), path, merged);
+    ag->targetRef = ref;
     dtVcopy(ag->targetPos, xyz(position));
     return true;
 }

@@ -38,9 +38,10 @@ public:
     Target target(int slot) const;
     // A new path to `position` on polygon `ref`; found over the next updates.
     void request(int slot, dtPolyRef ref, Vec3 position);
-    // Moves the end of the path already found to `position` without searching again; false
-    // when that cannot reach it (then request a new path).
-    bool moveTarget(int slot, Vec3 position);
+    // Moves the end of the path already found to `position` on polygon `ref` without searching
+    // again. Only for a short move that walks there over the surface in full; otherwise returns
+    // false and leaves the path as it was (then request a new path).
+    bool moveTarget(int slot, dtPolyRef ref, Vec3 position);
     // Drops the destination; the agent slows down to a halt.
     void clearTarget(int slot);
 

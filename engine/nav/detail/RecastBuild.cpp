@@ -32,6 +32,17 @@ void check(bool ok, const char* step) {
     if (!ok) throw std::runtime_error(std::string("navigation mesh build failed: ") + step);
 }
 
+// Whole cells for a length, held to what the build's integers can take (values are checked by
+// NavBuildSettings, but a huge one over a small cell still overflows an int).
+int cellsFor(double length, double cell, bool up) {
+    const double n = up ? std::ceil(length / cell) : std::floor(length / cell);
+    return static_cast<int>(std::clamp(n, 0.0, 1e6));
+}
+
+// A tile's side in cells, with its border, may not exceed this (its heightfield holds the square).
+constexpr int kMaxTileCells = 4096;
+constexpr int kMaxTileBits = 14;
+
 int bitsFor(int n) {
     int bits = 0;
     while ((1 << bits) < n) ++bits;
@@ -143,9 +154,11 @@ std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBui
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentMaxSlope;
-    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / cfg.ch)));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.walkableHeight = std::max(3, cellsFor(s.agentHeight, cfg.ch, true));
+    cfg.walkableClimb = cellsFor(s.agentClimb, cfg.ch, false);
+    cfg.walkableRadius = cellsFor(s.agentRadius, cfg.cs, true);
+    if (s.tileSize + 2 * (cfg.walkableRadius + 3) > kMaxTileCells)
+        throw std::runtime_error("navigation mesh settings: agentRadius is too large for cellSize and tileSize");
     cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;
@@ -161,6 +174,9 @@ std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBui
     float meshMin[3] = {0, 0, 0}, meshMax[3] = {0, 0, 0};
     if (!g.empty()) {
         const Vec3 lo = g.boundsMin(), hi = g.boundsMax();
+        const auto finite = [](Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+        if (!finite(lo) || !finite(hi) || !std::isfinite(hi.y + s.agentHeight))
+            throw std::runtime_error("navigation mesh build: the level's geometry is not of finite size");
         // The grid's vertical origin sits on a whole number of cells (just above it), so that
         // ground at such a height, as levels are usually built, is voxelised at its true height
         // rather than a cell higher.
@@ -170,14 +186,17 @@ std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBui
     }
     rcVcopy(cfg.bmin, meshMin);
     rcVcopy(cfg.bmax, meshMax);
-    int gridW = 0, gridH = 0;
-    rcCalcGridSize(meshMin, meshMax, cfg.cs, &gridW, &gridH);
-    const int tilesX = std::max(1, (gridW + cfg.tileSize - 1) / cfg.tileSize);
-    const int tilesY = std::max(1, (gridH + cfg.tileSize - 1) / cfg.tileSize);
-    const int tileBits = bitsFor(tilesX * tilesY);
-    if (tileBits > 14)
-        throw std::runtime_error("navigation mesh build: the level needs " + std::to_string(tilesX * tilesY) +
+    // Counted in floating point first: a vast level overflows the grid's integers.
+    const auto tilesAlong = [&](int axis) {
+        const double cells = std::floor((static_cast<double>(meshMax[axis]) - meshMin[axis]) / cfg.cs + 0.5);
+        return std::max(1.0, std::ceil(cells / cfg.tileSize));
+    };
+    const double tileCount = tilesAlong(0) * tilesAlong(2);
+    if (tileCount > static_cast<double>(1 << kMaxTileBits))
+        throw std::runtime_error("navigation mesh build: the level needs " + std::to_string(std::llround(std::min(tileCount, 1e18))) +
                                  " tiles; raise tileSize or cellSize");
+    const int tilesX = static_cast<int>(tilesAlong(0)), tilesY = static_cast<int>(tilesAlong(2));
+    const int tileBits = bitsFor(tilesX * tilesY);
     const int polyBits = 22 - tileBits;
 
     dtNavMeshParams np{};

@@ -131,6 +131,24 @@ TEST_F(AudioSourceTest, DelayedStartWaitsThenStartsWhereItWouldBe) {
     }
 }
 
+TEST_F(AudioSourceTest, DelayedStartAfterALongFrameStaysInsideTheClip) {
+    // Due 0.1 s in, first seen by a frame that begins at 1 s: 0.9 s past the due time.
+    for (bool loop : {true, false}) {
+        World w;
+        AudioSystem system(w);
+        AudioSource& s = w.createObject().addComponent<AudioSource>();
+        s.setClip(clip("tick", 0.25));
+        s.setLoop(loop);
+        s.playAfter(0.1);
+        w.step(1.0);
+        w.step(kFrame);  // the start of this frame finds the start due
+        ASSERT_TRUE(s.isPlaying());
+        EXPECT_NEAR(s.position(), loop ? 0.15 : 0.25, 1e-9);
+        w.step(kFrame);
+        EXPECT_EQ(s.isPlaying(), loop);
+    }
+}
+
 TEST_F(AudioSourceTest, RepeatedPlayRestartsFromTheBeginningWithANewStart) {
     AudioSource& s = speaker();
     s.setClip(clip("step", 1));

@@ -221,6 +221,73 @@ TEST_F(NavAgentTest, SameDestinationEveryFrameKeepsTheArrivedAgentAtRest) {
     EXPECT_NEAR(a.transform().position().x, 4, 0.1);
 }
 
+// A long narrow hall; with small tiles the way along it crosses some 25 polygons.
+std::string hallScene(const char* settings) { return navScene({floorBox({0, -0.5f, 0}, {60, 1, 2})}, settings); }
+
+TEST_F(NavAgentTest, FarDestinationSwitchedToANearPointBehindTurnsBackAndStaysThere) {
+    for (const char* settings : {"", R"("tileSize": 16)"}) {
+        SCOPED_TRACE(settings);
+        load(hallScene(settings));
+        SceneObject& o = agent({-27, 0, 0}).object();
+        NavAgent& a = *o.getComponent<NavAgent>();
+        a.stoppingDistance = 0.3f;
+        a.setDestination({28, 0, 0});  // a far wander point
+        frames(60);
+        ASSERT_GT(a.velocity().x, 1);
+        // Then a player 2 m behind it, set in every frame handler.
+        Chaser& chaser = o.addComponent<Chaser>();
+        chaser.target = a.transform().position() + Vec3{-2, 0, 0};
+        float farthest = 0;
+        for (int i = 0; i < 600; ++i) {
+            frames(1);
+            if (i == 0) {
+                EXPECT_NEAR(a.destination().x, chaser.target.x, 0.05);
+            }
+            farthest = std::max(farthest, Vec3::distance(a.transform().position(), chaser.target));
+        }
+        // It brakes from full speed (about 0.8 m at 8 m/s^2), turns and stays on the player.
+        EXPECT_LT(farthest, 3.2f);
+        EXPECT_LE(Vec3::distance(a.transform().position(), chaser.target), 0.3f + 0.1f);
+        EXPECT_FALSE(a.hasPath());
+        EXPECT_NEAR(a.destination().x, chaser.target.x, 0.05);
+    }
+}
+
+TEST_F(NavAgentTest, DestinationReportsTheLatestPointRightAfterASwitch) {
+    // The hall with a low step up to a platform at its far end (top at y = 0.3).
+    load(navScene({floorBox({0, -0.5f, 0}, {60, 1, 2}), {"Platform", {27, 0.15f, 0}, {6, 0.3f, 2}}},
+                  R"("tileSize": 16)"));
+    NavAgent& a = agent({-27, 0, 0});
+    a.setDestination({-20, 0, 0});
+    frames(30);
+    struct Case {
+        Vec3 to;
+        float groundY;
+        const char* what;
+    };
+    const Case cases[] = {{{23, 0, 0}, 0, "far ahead"},
+                          {{23.6f, 0, 0.3f}, 0, "moved a little"},
+                          {{24.4f, 0.3f, 0.3f}, 0.3f, "moved a little, up the step"},
+                          {{-26, 0, 0}, 0, "far behind"},
+                          {{-25.6f, 3, 0}, 0, "moved a little, in the air"},
+                          {{10, 0, 0}, 0, "back ahead"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a.setDestination(c.to);
+        EXPECT_NEAR(a.destination().x, c.to.x, 0.05);
+        EXPECT_NEAR(a.destination().y, c.groundY, 0.15);
+        for (int i = 0; i < 3; ++i) {
+            frames(1);
+            EXPECT_NEAR(a.destination().x, c.to.x, 0.05) << "frame " << i;
+            EXPECT_NEAR(a.destination().z, c.to.z, 0.05) << "frame " << i;
+            EXPECT_NEAR(a.destination().y, c.groundY, 0.15) << "frame " << i;
+            EXPECT_TRUE(a.hasPath());
+        }
+    }
+    runUntilArrived(a);
+    EXPECT_NEAR(a.transform().position().x, 10, 0.1);
+}
+
 TEST_F(NavAgentTest, AgentsWithoutAMeshWaitAndJoinWhenOneArrives) {
     NavAgent& a = agent({1, 3, 1});
     a.setDestination({5, 0, 5});
@@ -234,6 +301,21 @@ TEST_F(NavAgentTest, AgentsWithoutAMeshWaitAndJoinWhenOneArrives) {
     EXPECT_NEAR(a.transform().position().y, 0, 0.15);
     runUntilArrived(a);
     EXPECT_NEAR(a.transform().position().x, 5, 0.1);
+
+    // Taking the mesh away halts it; a new mesh lets it go on to a new destination.
+    a.setDestination({-5, 0, -5});
+    frames(30);
+    ASSERT_TRUE(a.hasPath());
+    nav.setMesh(nullptr);
+    EXPECT_FALSE(a.isOnMesh());
+    EXPECT_FALSE(a.hasPath());
+    EXPECT_EQ(a.velocity(), Vec3());
+    const Vec3 halted = a.transform().position();
+    frames(10);
+    EXPECT_EQ(a.transform().position(), halted);
+    nav.buildMesh(g);
+    runUntilArrived(a);
+    EXPECT_NEAR(a.transform().position().x, -5, 0.1);
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Meshes built from box levels, and the path and nearest-point queries on them.
+#include <limits>
+
 #include "NavFixture.h"
 
 namespace shadeon::test {
@@ -154,12 +156,30 @@ TEST_F(NavTest, BuildFromGivenShapesAndBadSettings) {
         }
         EXPECT_EQ(nav.mesh(), before);  // the current mesh is kept
     }
-    // A level too large for its tiles is refused rather than addressed wrongly.
-    NavGeometry huge;
-    huge.addBox(Mat4::identity(), {}, {20000, 1, 20000});
-    NavBuildSettings s;
-    s.tileSize = 16;
-    EXPECT_THROW(nav.buildMesh(huge, s), std::runtime_error);
+    // A level too large for its tiles is refused rather than addressed wrongly, also when its
+    // size overflows the grid's integers or is not finite; so is a radius whose tile border
+    // would not fit a heightfield.
+    struct Vast {
+        const char* what;
+        float side;
+        float agentRadius;
+        int tileSize;
+    };
+    const Vast vast[] = {{"too many tiles", 20000, 0.4f, 16},
+                         {"cells overflow", 1e7f, 0.4f, 16},
+                         {"far beyond", 1e30f, 0.4f, 128},
+                         {"infinite", std::numeric_limits<float>::infinity(), 0.4f, 128},
+                         {"huge radius", 10, 1e30f, 128},
+                         {"wide radius", 10, 400, 128}};
+    for (const Vast& v : vast) {
+        NavGeometry level;
+        level.addBox(Mat4::identity(), {}, {v.side, 1, v.side});
+        NavBuildSettings s;
+        s.tileSize = v.tileSize;
+        s.agentRadius = v.agentRadius;
+        EXPECT_THROW(nav.buildMesh(level, s), std::runtime_error) << v.what;
+        EXPECT_EQ(nav.mesh(), before) << v.what;
+    }
 }
 
 TEST_F(NavTest, NoMeshMeansEmptyQueries) {
