@@ -195,6 +195,27 @@ TEST_F(DoorTriggerTest, LeavingAClosedOrMovingDoorOnlyRestartsTheCounters) {
     EXPECT_NEAR(yawOf(a.door->transform()), 90, 1e-3);  // no reset routine: the move finishes its course
 }
 
+TEST_F(DoorTriggerTest, ADoorRemovedMidMoveEndsTheZonesRoutinesQuietly) {
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "leave reset" : "move");
+        shadeon::SceneObject& v = visitor();
+        Assembly a = assembly("Open Trigger", [](DoorTrigger&) {}, [&](DoorRotation& r) {
+            r.RotationTimeline = {singleBlock(0, 90, reset ? 4 : 1)};
+            r.PivotPosition = DoorRotation::PositionOfPivot::CorrectlyPositioned;
+            r.ResetOnLeave = reset;
+        });
+        moveTo(v, {0, 0, 0});
+        steps(reset ? 20 : 3);  // the reset case waits until the door stands open
+        moveTo(v, {0, 0, -20});
+        steps(2);  // outside again; with ResetOnLeave the door is now turning back
+        world.destroyNow(a.door->object());
+        steps(40);
+        EXPECT_EQ(world.log().count(shadeon::LogLevel::Error), 0u);
+        world.destroyNow(*a.root);
+        world.destroyNow(v);
+    }
+}
+
 TEST_F(DoorTriggerTest, LookObjectByNameAndPrompts) {
     DoorDetection& p = player();
     shadeon::SceneObject& zonePrompt = world.createObject("ZonePrompt");
