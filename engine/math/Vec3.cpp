@@ -7,13 +7,6 @@
 
 namespace shadeon {
 
-float Vec3::length() const { return std::sqrt(lengthSquared()); }
-
-Vec3 Vec3::normalized() const {
-    const float len = length();
-    return len < 1e-5f ? zero() : *this / len;
-}
-
 Vec3 Vec3::lerp(Vec3 a, Vec3 b, float t) { return lerpUnclamped(a, b, clamp01(t)); }
 
 Vec3 Vec3::moveTowards(Vec3 current, Vec3 target, float maxDelta) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cassert>
+#include <cmath>
 
 #include "math/Vec2.h"
 
@@ -43,9 +44,15 @@ struct Vec3 {
     constexpr bool operator!=(Vec3 o) const { return !(*this == o); }
 
     constexpr float lengthSquared() const { return x * x + y * y + z * z; }
-    float length() const;
-    // Unit vector in the same direction; zero for vectors shorter than 1e-5.
-    Vec3 normalized() const;
+    float length() const { return std::sqrt(lengthSquared()); }
+    // Unit vector in the same direction; zero for vectors shorter than 1e-5. Inline: rays and
+    // moves normalise in hot loops.
+    Vec3 normalized() const {
+        const float len = length();
+        if (len < 1e-5f) return {};
+        const float inv = 1.0f / len;
+        return {x * inv, y * inv, z * inv};
+    }
 
     static constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     // Standard component formula; in this left-handed space cross(right, up) == forward.
