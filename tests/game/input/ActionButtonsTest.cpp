@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "TouchDevice.h"
 #include "core/Core.h"
 #include "input/Btn_Crouch.h"
 #include "input/Btn_DOOR.h"
@@ -39,19 +40,7 @@ struct Announcements {
     void onChange(O_CharacterMotor* m) { motors.push_back(m); }
 };
 
-// The device state of the next frame: touches and keys.
-class Device : public shadeon::InputBackend {
-public:
-    std::vector<Touch> touches;
-    std::vector<Key> held;
-    void poll(int, double, shadeon::RawInput& state) override {
-        state.touches = touches;
-        state.keys.reset();
-        for (Key k : held) state.setKey(k, true);
-        state.screenWidth = 1920;
-        state.screenHeight = 1080;
-    }
-};
+using Device = inputtest::TouchDevice;
 
 shadeon::InputConfig actionConfig() {
     shadeon::InputConfig c;

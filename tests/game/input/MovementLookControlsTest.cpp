@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TouchDevice.h"
 #include "core/Core.h"
 #include "input/Btn_DPad.h"
 #include "input/Btn_RotatePlayer.h"
@@ -42,19 +43,7 @@ struct Listener {
     void onLook(Vec3 v) { looks.push_back(v); }
 };
 
-// The device state of the next frame: touches, mouse axes, keyboard axes and screen size.
-class Device : public shadeon::InputBackend {
-public:
-    std::vector<Touch> touches;
-    std::map<std::string, float, std::less<>> axes;
-    int width = 1920, height = 1080;
-    void poll(int, double, shadeon::RawInput& state) override {
-        state.touches = touches;
-        state.axisOverrides = axes;
-        state.screenWidth = width;
-        state.screenHeight = height;
-    }
-};
+using Device = inputtest::TouchDevice;
 
 class MovementLookControlsTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameClasses.h"
+#include "TouchDevice.h"
 #include "core/Core.h"
 #include "input/Btn_Crouch.h"
 #include "input/InputBackend.h"
@@ -23,16 +24,7 @@ using shadeon::TouchPhase;
 using shadeon::Vec2;
 using shadeon::Vec3;
 
-class Device : public shadeon::InputBackend {
-public:
-    std::vector<Touch> touches;
-    int width = 1920, height = 1080;
-    void poll(int, double, shadeon::RawInput& state) override {
-        state.touches = touches;
-        state.screenWidth = width;
-        state.screenHeight = height;
-    }
-};
+using Device = inputtest::TouchDevice;
 
 class PlaygroundControlsTest : public ::testing::Test {
 protected:
