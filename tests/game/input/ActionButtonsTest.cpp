@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TouchDevice.h"
+#include "ButtonRig.h"
 #include "core/Core.h"
 #include "input/Btn_Crouch.h"
 #include "input/Btn_DOOR.h"
@@ -40,7 +40,6 @@ struct Announcements {
     void onChange(O_CharacterMotor* m) { motors.push_back(m); }
 };
 
-using Device = inputtest::TouchDevice;
 
 shadeon::InputConfig actionConfig() {
     shadeon::InputConfig c;
@@ -48,40 +47,14 @@ shadeon::InputConfig actionConfig() {
     return c;
 }
 
-class ActionButtonsTest : public ::testing::Test {
+class ActionButtonsTest : public inputtest::ButtonRigTest {
 protected:
+    ActionButtonsTest() : ButtonRigTest(actionConfig()) {}
     void SetUp() override {
-        shadeon::resetStaticState();
-        inputSystem.setBackend(&device);
-        world.createObject("Hub").addComponent<FPS_Input>();
-        shadeon::SceneObject& camObject = world.createObject("GuiCamera");
-        camObject.transform().setPosition({0, 0, -10});
-        cam = &camObject.addComponent<shadeon::Camera>();
+        ButtonRigTest::SetUp();
         FPS_Events::OnChangeCharacterMotor.add(&announced, &Announcements::onChange);
     }
-    void TearDown() override { shadeon::resetStaticState(); }
 
-    // A button of type B over its own unit quad centred at (x, 0, 0), its record and settings
-    // filled before it starts, as scene data are.
-    template <class B, class Fill>
-    B& button(float x, Fill fill) {
-        shadeon::SceneObject& quad = world.createObject("Quad");
-        quad.transform().setPosition({x, 0, 0});
-        shadeon::BoxCollider& box = quad.addComponent<shadeon::BoxCollider>();
-        box.setSize({1, 1, 0.1f});
-        shadeon::SceneObject& o = world.createObject("Button");
-        o.setActive(false);
-        B& b = o.addComponent<B>();
-        b.btnInfo.collider = &box;
-        b.btnInfo.guiCam = cam;
-        fill(b);
-        o.setActive(true);
-        return b;
-    }
-    template <class B>
-    B& button(float x) {
-        return button<B>(x, [](B&) {});
-    }
     // Where the camera shows the centre of the quad at x. [Unit: px]
     Vec2 at(float x) const {
         const Vec3 p = cam->worldToScreenPoint({x, 0, 0});
@@ -104,12 +77,7 @@ protected:
     }
     void phone() { world.app().setPlatform(shadeon::Platform::Android); }
 
-    shadeon::World world;
-    shadeon::PhysicsWorld physics{world};
-    shadeon::InputSystem inputSystem{world, actionConfig()};
-    Device device;
     Announcements announced;
-    shadeon::Camera* cam = nullptr;
 };
 
 TEST_F(ActionButtonsTest, JumpHoldsTheJumpInputOfTheAnnouncedMotorWhileTheFingerIsDown) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TouchDevice.h"
+#include "ButtonRig.h"
 #include "core/Core.h"
 #include "input/Btn_DPad.h"
 #include "input/Btn_RotatePlayer.h"
@@ -43,42 +43,19 @@ struct Listener {
     void onLook(Vec3 v) { looks.push_back(v); }
 };
 
-using Device = inputtest::TouchDevice;
 
-class MovementLookControlsTest : public ::testing::Test {
+class MovementLookControlsTest : public inputtest::ButtonRigTest {
 protected:
     void SetUp() override {
-        shadeon::resetStaticState();
-        inputSystem.setBackend(&device);
-        world.createObject("Hub").addComponent<FPS_Input>();
+        ButtonRigTest::SetUp();
         FPS_Events::OnInputMovementVector.add(&listener, &Listener::onMove);
         FPS_Events::OnInputRotationVector.add(&listener, &Listener::onLook);
-        shadeon::SceneObject& camObject = world.createObject("GuiCamera");
-        camObject.transform().setPosition({0, 0, -10});
-        cam = &camObject.addComponent<shadeon::Camera>();
     }
-    void TearDown() override { shadeon::resetStaticState(); }
 
-    // A button of type B on its own object over a unit quad at the origin, its record and
-    // settings filled before it starts, as scene data are.
-    template <class B, class Fill>
-    B& button(Fill fill) {
-        shadeon::SceneObject& quad = world.createObject("Quad");
-        shadeon::BoxCollider& box = quad.addComponent<shadeon::BoxCollider>();
-        box.setSize({1, 1, 0.1f});
-        shadeon::SceneObject& o = world.createObject("Button");
-        o.setActive(false);
-        B& b = o.addComponent<B>();
-        b.btnInfo.collider = &box;
-        b.btnInfo.guiCam = cam;
-        fill(b);
-        o.setActive(true);
-        return b;
-    }
     Btn_DPad& pad(float radius) {
         knob = &world.createObject("Knob").transform();
         knob->setPosition({7, 7, 7});
-        return button<Btn_DPad>([&](Btn_DPad& p) {
+        return button<Btn_DPad>(0, [&](Btn_DPad& p) {
             p.dPadBtn.radiusForDPad = radius;
             p.dPadBtn.joystickGraphic = knob;
         });
@@ -104,12 +81,7 @@ protected:
     }
     Vec3 knobUnder(Vec2 screen) const { return cam->screenToWorldPoint({screen.x, screen.y, Btn_DPad::kKnobDistance}); }
 
-    shadeon::World world;
-    shadeon::PhysicsWorld physics{world};
-    shadeon::InputSystem inputSystem{world, shadeon::InputConfig{}};
-    Device device;
     Listener listener;
-    shadeon::Camera* cam = nullptr;
     shadeon::Transform* knob = nullptr;
 };
 
@@ -197,7 +169,7 @@ TEST_F(MovementLookControlsTest, OnAComputerThePadPublishesTheKeyboardAxesEveryF
 TEST_F(MovementLookControlsTest, OnAPhoneTheControlsIgnoreKeyboardAndMouse) {
     world.app().setPlatform(shadeon::Platform::Android);
     pad(60);
-    button<Btn_RotatePlayer>([](Btn_RotatePlayer&) {});
+    button<Btn_RotatePlayer>(0, [](Btn_RotatePlayer&) {});
     device.axes = {{"Horizontal", 1.0f}, {"Vertical", 1.0f}, {"Mouse X", 1.0f}, {"Mouse Y", 1.0f}};
     frame();
     frame();
@@ -208,7 +180,7 @@ TEST_F(MovementLookControlsTest, OnAPhoneTheControlsIgnoreKeyboardAndMouse) {
 // The same fraction of the screen swiped gives the same turn at any resolution.
 TEST_F(MovementLookControlsTest, LookAreaTurnsByFingerMotionRelativeToScreenSize) {
     world.app().setPlatform(shadeon::Platform::Android);
-    button<Btn_RotatePlayer>([](Btn_RotatePlayer&) {});
+    button<Btn_RotatePlayer>(0, [](Btn_RotatePlayer&) {});
     struct Case {
         int width, height;
         Vec2 delta;
@@ -233,7 +205,7 @@ TEST_F(MovementLookControlsTest, LookAreaTurnsByFingerMotionRelativeToScreenSize
 }
 
 TEST_F(MovementLookControlsTest, OnAComputerTheLookAreaPublishesScaledMouseAxesEveryFrame) {
-    button<Btn_RotatePlayer>([](Btn_RotatePlayer&) {});
+    button<Btn_RotatePlayer>(0, [](Btn_RotatePlayer&) {});
     frame();
     EXPECT_THAT(listener.looks, ElementsAre(Near(Vec3{0, 0, 0})));  // mouse still: still published
     device.axes = {{"Mouse X", 0.2f}, {"Mouse Y", -0.1f}};
@@ -246,7 +218,7 @@ TEST_F(MovementLookControlsTest, SensitivitySliderSetsDividerAndMouseSpeeds) {
     shadeon::UiSlider& slider = world.createObject("Sensitivity").addComponent<shadeon::UiSlider>();
     slider.setMaxValue(20);
     slider.setValue(5);
-    Btn_RotatePlayer& look = button<Btn_RotatePlayer>([&](Btn_RotatePlayer& b) { b.MD = &slider; });
+    Btn_RotatePlayer& look = button<Btn_RotatePlayer>(0, [&](Btn_RotatePlayer& b) { b.MD = &slider; });
     EXPECT_FLOAT_EQ(look.rotatePlayerBtn.rotatePlayerDivider, 3);  // defaults until LMD runs
 
     look.LMD();

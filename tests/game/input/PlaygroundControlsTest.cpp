@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "GameClasses.h"
-#include "TouchDevice.h"
+#include "ButtonRig.h"
 #include "core/Core.h"
 #include "input/Btn_Crouch.h"
 #include "input/InputBackend.h"

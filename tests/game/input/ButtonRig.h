@@ -1,0 +1,83 @@
+#pragma once
+// What the on-screen control tests stand on: a device double with the touches, held keys, axis
+// readings and screen size of the next frame, and a world with the input hub, a GUI camera and
+// buttons over unit quads in front of it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Core.h"
+#include "input/FPS_Input.h"
+#include "input/InputBackend.h"
+#include "input/InputSystem.h"
+#include "input/Key.h"
+#include "input/RawInput.h"
+#include "input/Touch.h"
+#include "physics/Physics.h"
+#include "render/Camera.h"
+
+namespace inputtest {
+
+class TouchDevice : public shadeon::InputBackend {
+public:
+    std::vector<shadeon::Touch> touches;
+    std::vector<shadeon::Key> held;
+    std::map<std::string, float, std::less<>> axes;
+    int width = 1920, height = 1080;
+    void poll(int, double, shadeon::RawInput& state) override {
+        state.touches = touches;
+        state.keys.reset();
+        for (shadeon::Key k : held) state.setKey(k, true);
+        state.axisOverrides = axes;
+        state.screenWidth = width;
+        state.screenHeight = height;
+    }
+};
+
+class ButtonRigTest : public ::testing::Test {
+protected:
+    explicit ButtonRigTest(shadeon::InputConfig config = {}) : inputSystem(world, std::move(config)) {}
+    void SetUp() override {
+        shadeon::resetStaticState();
+        inputSystem.setBackend(&device);
+        world.createObject("Hub").addComponent<FPS_Input>();
+        shadeon::SceneObject& camObject = world.createObject("GuiCamera");
+        camObject.transform().setPosition({0, 0, -10});
+        cam = &camObject.addComponent<shadeon::Camera>();
+    }
+    void TearDown() override { shadeon::resetStaticState(); }
+
+    // A button of type B over its own unit quad centred at (x, 0, 0), its record and settings
+    // filled before it starts, as scene data are.
+    template <class B, class Fill>
+    B& button(float x, Fill fill) {
+        shadeon::SceneObject& quad = world.createObject("Quad");
+        quad.transform().setPosition({x, 0, 0});
+        shadeon::BoxCollider& box = quad.addComponent<shadeon::BoxCollider>();
+        box.setSize({1, 1, 0.1f});
+        shadeon::SceneObject& o = world.createObject("Button");
+        o.setActive(false);
+        B& b = o.addComponent<B>();
+        b.btnInfo.collider = &box;
+        b.btnInfo.guiCam = cam;
+        fill(b);
+        o.setActive(true);
+        return b;
+    }
+    template <class B>
+    B& button(float x) {
+        return button<B>(x, [](B&) {});
+    }
+
+    shadeon::World world;
+    shadeon::PhysicsWorld physics{world};
+    shadeon::InputSystem inputSystem;
+    TouchDevice device;
+    shadeon::Camera* cam = nullptr;
+};
+
+}  // namespace inputtest
