@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneText.h"
 #include "anim/Anim.h"
 #include "anim/Animator.h"
 #include "core/SceneDescription.h"
@@ -22,14 +23,7 @@ protected:
 
     Animator& animator() { return world.createObject("Ghost").addComponent<Animator>(); }
     // Loads scene text; returns the refusal message, or "" when it loaded.
-    std::string load(const std::string& text) {
-        try {
-            world.scenes().activateText(text);
-            return "";
-        } catch (const SceneDataError& e) {
-            return e.what();
-        }
-    }
+    std::string load(const std::string& text) { return test::sceneRefusal(world, text); }
     Animator& loaded(const char* path = "Ghost") { return *world.find(path)->getComponent<Animator>(); }
 
     World world;

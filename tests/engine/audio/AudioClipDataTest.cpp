@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SceneText.h"
 #include "SoundFileWriter.h"
 #include "audio/Audio.h"
 #include "core/Behaviour.h"
@@ -30,19 +31,10 @@ protected:
         world.scenes().setContentRoot(root.string());
     }
     // The refusal message of scene text, "" when it loads.
-    std::string load(const std::string& text) {
-        try {
-            world.scenes().activateText(text);
-            return "";
-        } catch (const SceneDataError& e) {
-            return e.what();
-        }
-    }
+    std::string load(const std::string& text) { return sceneRefusal(world, text); }
     template <class T>
     T& get(const char* path) {
-        SceneObject* o = world.find(path);
-        if (!o || !o->getComponent<T>()) throw std::logic_error(std::string("nothing at ") + path);
-        return *o->getComponent<T>();
+        return componentAt<T>(world, path);
     }
 
     std::filesystem::path root;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "SceneText.h"
 #include "core/ClassRegistry.h"
 #include "core/SceneDescription.h"
 #include "core/SceneManager.h"
@@ -23,19 +24,10 @@ protected:
     RenderDataTest() { registerRenderClasses(); }
 
     // Loads scene text; returns the refusal message, or "" when it loaded.
-    std::string load(const std::string& text) {
-        try {
-            world.scenes().activateText(text);
-            return "";
-        } catch (const SceneDataError& e) {
-            return e.what();
-        }
-    }
+    std::string load(const std::string& text) { return test::sceneRefusal(world, text); }
     template <class T>
     T& get(const char* path) {
-        SceneObject* o = world.find(path);
-        if (!o || !o->getComponent<T>()) throw std::logic_error(std::string("missing component on ") + path);
-        return *o->getComponent<T>();
+        return test::componentAt<T>(world, path);
     }
 
     World world;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneText.h"
 #include "core/Behaviour.h"
 #include "core/ClassRegistry.h"
 #include "core/SceneDescription.h"
@@ -63,14 +64,7 @@ protected:
         }
     }
     // The refusal message of scene text, "" when it loads (and becomes the active scene).
-    std::string refusal(const std::string& text) {
-        try {
-            world.scenes().activateText(text);
-            return "";
-        } catch (const SceneDataError& e) {
-            return e.what();
-        }
-    }
+    std::string refusal(const std::string& text) { return sceneRefusal(world, text); }
     template <class T>
     T& get(const char* path) {
         SceneObject* o = world.find(path);
