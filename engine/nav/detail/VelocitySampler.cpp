@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+// SSE2 takes four obstacles at a time; elsewhere (or with SHADEON_SCALAR_SAMPLER defined, to
+// check that path against Detour too) a plain loop does the same sums one by one.
+#if defined(__SSE2__) && !defined(SHADEON_SCALAR_SAMPLER)
+#include <emmintrin.h>
+#endif
 
 #include <recastnavigation/DetourCommon.h>
 
@@ -43,7 +50,10 @@ void VelocitySampler::addSegment(const float* p, const float* q) {
     dtVcopy(sq_[i], q);
 }
 
-// The penalty of one sample, or `minPenalty` as soon as it cannot beat that.
+// The penalty of one sample, or `minPenalty` as soon as it cannot beat that. Detour stops at
+// the first obstacle hit sooner than the threshold; taking the earliest hit of all first gives
+// the same answer, since the hit times only ever lower the running minimum. So the obstacles are
+// taken four at a time, each lane with the very operations Detour does for one.
 float VelocitySampler::penalty(const float* vcand, const float* vel, const float* dvel, float minPenalty) const {
     const float vpen = params_.weightDesVel * (dtVdist2D(vcand, dvel) * invVmax_);
     const float vcpen = params_.weightCurVel * (dtVdist2D(vcand, vel) * invVmax_);
@@ -52,51 +62,110 @@ float VelocitySampler::penalty(const float* vcand, const float* vel, const float
     const float tThreshold = (params_.weightToi / minPen - 0.1f) * params_.horizTime;
     if (tThreshold - params_.horizTime > -FLT_EPSILON) return minPenalty;
 
-    float tmin = params_.horizTime;
-    float side = 0;
     // Relative velocity as reciprocal velocity obstacles take it: each side does half.
     const float vab0 = vcand[0] * 2 - vel[0], vab2 = vcand[2] * 2 - vel[2];
-    for (int i = 0; i < ncircles_; ++i) {
-        const float v0 = vab0 - cvel_[i][0], v2 = vab2 - cvel_[i][2];
-        side += std::clamp(std::min((cdp_[i][0] * v0 + cdp_[i][2] * v2) * 0.5f + 0.5f, (cnp_[i][0] * v0 + cnp_[i][1] * v2) * 2),
-                           0.0f, 1.0f);
+    float sides[kLanes];
+    float circleHit, wallHit;  // the earliest impact with any circle, any wall
+#if defined(__SSE2__) && !defined(SHADEON_SCALAR_SAMPLER)
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
+    const __m128 never = _mm_set1_ps(INFINITY), sign = _mm_set1_ps(-0.0f);
+    auto hmin = [](__m128 v) {
+        v = _mm_min_ps(v, _mm_movehl_ps(v, v));
+        return _mm_cvtss_f32(_mm_min_ss(v, _mm_shuffle_ps(v, v, 1)));
+    };
+    auto select = [](__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); };
+    __m128 hits = never;
+    for (int i = 0; i < ncircles_; i += 4) {
+        const __m128 v0 = _mm_sub_ps(_mm_set1_ps(vab0), _mm_load_ps(lanes_.cvx + i));
+        const __m128 v2 = _mm_sub_ps(_mm_set1_ps(vab2), _mm_load_ps(lanes_.cvz + i));
+        // Side: clamp(min(dp . v * 0.5 + 0.5, np . v * 2), 0, 1).
+        const __m128 along = _mm_add_ps(
+            _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(lanes_.dpx + i), v0), _mm_mul_ps(_mm_load_ps(lanes_.dpz + i), v2)), half),
+            half);
+        const __m128 across = _mm_mul_ps(
+            _mm_add_ps(_mm_mul_ps(_mm_load_ps(lanes_.npx + i), v0), _mm_mul_ps(_mm_load_ps(lanes_.npz + i), v2)), _mm_set1_ps(2.0f));
+        __m128 side = _mm_min_ps(along, across);
+        side = select(_mm_cmpgt_ps(side, one), one, side);
+        side = _mm_andnot_ps(_mm_cmplt_ps(side, zero), side);
+        _mm_storeu_ps(sides + i, side);
         // Sweep: when the agent, moving at the relative velocity, enters and leaves the circle.
+        __m128 a = _mm_add_ps(_mm_mul_ps(v0, v0), _mm_mul_ps(v2, v2));
+        const __m128 b = _mm_add_ps(_mm_mul_ps(v0, _mm_load_ps(lanes_.sx + i)), _mm_mul_ps(v2, _mm_load_ps(lanes_.sz + i)));
+        const __m128 d = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(a, _mm_load_ps(lanes_.c + i)));
+        // Moving (a not below 0.0001) and meeting (d not below 0).
+        const __m128 meets = _mm_and_ps(_mm_cmpnlt_ps(a, _mm_set1_ps(0.0001f)), _mm_cmpnlt_ps(d, zero));
+        a = _mm_div_ps(one, a);
+        const __m128 rd = _mm_sqrt_ps(d);
+        __m128 htmin = _mm_mul_ps(_mm_sub_ps(b, rd), a);
+        const __m128 htmax = _mm_mul_ps(_mm_add_ps(b, rd), a);
+        // Overlapping: avoid more.
+        const __m128 overlap = _mm_and_ps(_mm_cmplt_ps(htmin, zero), _mm_cmpgt_ps(htmax, zero));
+        htmin = select(overlap, _mm_mul_ps(_mm_xor_ps(htmin, sign), half), htmin);
+        hits = _mm_min_ps(hits, select(_mm_and_ps(meets, _mm_cmpge_ps(htmin, zero)), htmin, never));
+    }
+    circleHit = hmin(hits);
+    hits = never;
+    const __m128 c0 = _mm_set1_ps(vcand[0]), c2 = _mm_set1_ps(vcand[2]);
+    for (int i = 0; i < nsegments_; i += 4) {
+        // Right at the wall: only velocities away from it are free, and those hit at once.
+        const __m128 away = _mm_cmpnlt_ps(
+            _mm_add_ps(_mm_mul_ps(_mm_load_ps(lanes_.nx + i), c0), _mm_mul_ps(_mm_load_ps(lanes_.nz + i), c2)), zero);
+        // Otherwise where along the sample (over one second) it crosses the segment, if it does.
+        __m128 d = _mm_sub_ps(_mm_mul_ps(c2, _mm_load_ps(lanes_.vx + i)), _mm_mul_ps(c0, _mm_load_ps(lanes_.vz + i)));
+        __m128 crosses = _mm_cmpnlt_ps(_mm_andnot_ps(sign, d), _mm_set1_ps(1e-6f));
+        d = _mm_div_ps(one, d);
+        const __m128 t = _mm_mul_ps(_mm_load_ps(lanes_.vw + i), d);
+        const __m128 u = _mm_mul_ps(
+            _mm_sub_ps(_mm_mul_ps(c2, _mm_load_ps(lanes_.wx + i)), _mm_mul_ps(c0, _mm_load_ps(lanes_.wz + i))), d);
+        const __m128 outside = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(t, zero), _mm_cmpgt_ps(t, one)),
+                                         _mm_or_ps(_mm_cmplt_ps(u, zero), _mm_cmpgt_ps(u, one)));
+        crosses = _mm_andnot_ps(outside, crosses);
+        const __m128 touch = _mm_load_ps(lanes_.touch + i);
+        const __m128 hit = select(touch, away, crosses);
+        // Walls count less than agents.
+        const __m128 htmin = _mm_mul_ps(_mm_andnot_ps(touch, t), _mm_set1_ps(2.0f));
+        hits = _mm_min_ps(hits, select(hit, htmin, never));
+    }
+    wallHit = hmin(hits);
+#else
+    circleHit = wallHit = INFINITY;
+    for (int i = 0; i < ncircles_; ++i) {
+        const float v0 = vab0 - lanes_.cvx[i], v2 = vab2 - lanes_.cvz[i];
+        sides[i] = std::clamp(std::min((lanes_.dpx[i] * v0 + lanes_.dpz[i] * v2) * 0.5f + 0.5f,
+                                       (lanes_.npx[i] * v0 + lanes_.npz[i] * v2) * 2),
+                              0.0f, 1.0f);
         float a = v0 * v0 + v2 * v2;
         if (a < 0.0001f) continue;  // not moving
-        const float b = v0 * cs_[i][0] + v2 * cs_[i][1];
-        const float d = b * b - a * cc_[i];
+        const float b = v0 * lanes_.sx[i] + v2 * lanes_.sz[i];
+        const float d = b * b - a * lanes_.c[i];
         if (d < 0.0f) continue;  // never meets
         a = 1.0f / a;
         const float rd = std::sqrt(d);
         float htmin = (b - rd) * a;
         const float htmax = (b + rd) * a;
-        if (htmin < 0.0f && htmax > 0.0f) htmin = -htmin * 0.5f;  // overlapping: avoid more
-        if (htmin >= 0.0f && htmin < tmin) {
-            tmin = htmin;
-            if (tmin < tThreshold) return minPenalty;
-        }
+        if (htmin < 0.0f && htmax > 0.0f) htmin = -htmin * 0.5f;
+        if (htmin >= 0.0f) circleHit = std::min(circleHit, htmin);
     }
     for (int i = 0; i < nsegments_; ++i) {
         float htmin = 0;
-        if (touch_[i]) {
-            // Right at the wall: only velocities away from it are free.
-            if (snorm_[i][0] * vcand[0] + snorm_[i][1] * vcand[2] < 0.0f) continue;
+        if (lanes_.touch[i] != 0) {
+            if (lanes_.nx[i] * vcand[0] + lanes_.nz[i] * vcand[2] < 0.0f) continue;
         } else {
-            // Where along the sample (over one second) it crosses the segment, if it does.
-            float d = vcand[2] * sv_[i][0] - vcand[0] * sv_[i][1];
+            float d = vcand[2] * lanes_.vx[i] - vcand[0] * lanes_.vz[i];
             if (std::fabs(d) < 1e-6f) continue;
             d = 1.0f / d;
-            htmin = svw_[i] * d;
+            htmin = lanes_.vw[i] * d;
             if (htmin < 0 || htmin > 1) continue;
-            const float s = (vcand[2] * sw_[i][0] - vcand[0] * sw_[i][1]) * d;
-            if (s < 0 || s > 1) continue;
+            const float u = (vcand[2] * lanes_.wx[i] - vcand[0] * lanes_.wz[i]) * d;
+            if (u < 0 || u > 1) continue;
         }
-        htmin *= 2.0f;  // walls count less than agents
-        if (htmin < tmin) {
-            tmin = htmin;
-            if (tmin < tThreshold) return minPenalty;
-        }
+        wallHit = std::min(wallHit, htmin * 2.0f);
     }
+#endif
+    if (circleHit < tThreshold || wallHit < tThreshold) return minPenalty;
+    const float tmin = std::min(params_.horizTime, std::min(circleHit, wallHit));
+    float side = 0;
+    for (int i = 0; i < ncircles_; ++i) side += sides[i];
     if (ncircles_) side /= static_cast<float>(ncircles_);
     const float spen = params_.weightSide * side;
     const float tpen = params_.weightToi * (1.0f / (0.1f + tmin * invHorizTime_));
@@ -105,37 +174,46 @@ float VelocitySampler::penalty(const float* vcand, const float* vel, const float
 
 void VelocitySampler::sample(const float* pos, float radius, float vmax, const float* vel, const float* dvel,
                              float* nvel) {
-    // What stays fixed over the samples.
+    // What stays fixed over the samples. Unused lanes never hit: no gap (c) to close, no
+    // direction to cross.
+    Lanes& l = lanes_;
+    for (int i = 0; i < kLanes; ++i) {
+        l.cvx[i] = l.cvz[i] = l.dpx[i] = l.dpz[i] = l.npx[i] = l.npz[i] = l.sx[i] = l.sz[i] = 0;
+        l.c[i] = INFINITY;
+        l.touch[i] = l.nx[i] = l.nz[i] = l.vx[i] = l.vz[i] = l.wx[i] = l.wz[i] = l.vw[i] = 0;
+    }
     for (int i = 0; i < ncircles_; ++i) {
-        dtVsub(cdp_[i], cp_[i], pos);
-        dtVnormalize(cdp_[i]);
-        float dv[3];
+        float dp[3], dv[3];
+        dtVsub(dp, cp_[i], pos);
+        dtVnormalize(dp);
         dtVsub(dv, cdvel_[i], dvel);
         const float orig[3] = {0, 0, 0};
+        l.dpx[i] = dp[0];
+        l.dpz[i] = dp[2];
         // Pass on the side the neighbour's desired motion leaves free.
-        if (dtTriArea2D(orig, cdp_[i], dv) < 0.01f) {
-            cnp_[i][0] = -cdp_[i][2];
-            cnp_[i][1] = cdp_[i][0];
-        } else {
-            cnp_[i][0] = cdp_[i][2];
-            cnp_[i][1] = -cdp_[i][0];
-        }
-        cs_[i][0] = cp_[i][0] - pos[0];
-        cs_[i][1] = cp_[i][2] - pos[2];
+        const bool left = dtTriArea2D(orig, dp, dv) < 0.01f;
+        l.npx[i] = left ? -dp[2] : dp[2];
+        l.npz[i] = left ? dp[0] : -dp[0];
+        l.cvx[i] = cvel_[i][0];
+        l.cvz[i] = cvel_[i][2];
+        l.sx[i] = cp_[i][0] - pos[0];
+        l.sz[i] = cp_[i][2] - pos[2];
         const float r = radius + crad_[i];
-        cc_[i] = (cs_[i][0] * cs_[i][0] + cs_[i][1] * cs_[i][1]) - r * r;
+        l.c[i] = (l.sx[i] * l.sx[i] + l.sz[i] * l.sz[i]) - r * r;
     }
     for (int i = 0; i < nsegments_; ++i) {
         float t;
-        touch_[i] = dtDistancePtSegSqr2D(pos, sp_[i], sq_[i], t) < dtSqr(0.01f);
+        const bool touch = dtDistancePtSegSqr2D(pos, sp_[i], sq_[i], t) < dtSqr(0.01f);
+        std::uint32_t bits = touch ? ~0u : 0u;
+        std::memcpy(&l.touch[i], &bits, sizeof bits);  // a lane mask
         const float dx = sq_[i][0] - sp_[i][0], dz = sq_[i][2] - sp_[i][2];
-        snorm_[i][0] = -dz;
-        snorm_[i][1] = dx;
-        sv_[i][0] = dx;
-        sv_[i][1] = dz;
-        sw_[i][0] = pos[0] - sp_[i][0];
-        sw_[i][1] = pos[2] - sp_[i][2];
-        svw_[i] = sv_[i][1] * sw_[i][0] - sv_[i][0] * sw_[i][1];
+        l.nx[i] = -dz;
+        l.nz[i] = dx;
+        l.vx[i] = dx;
+        l.vz[i] = dz;
+        l.wx[i] = pos[0] - sp_[i][0];
+        l.wz[i] = pos[2] - sp_[i][2];
+        l.vw[i] = l.vz[i] * l.wx[i] - l.vx[i] * l.wz[i];
     }
     invVmax_ = vmax > 0 ? 1.0f / vmax : FLT_MAX;
 

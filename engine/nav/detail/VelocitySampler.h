@@ -40,17 +40,22 @@ private:
     float cosDiv_, sinDiv_, cosHalfDiv_, sinHalfDiv_;  // rotations by one and half a direction step
     float invVmax_ = 0;
 
-    // Circles: centre, radius, velocity, desired velocity; then, per agent, the direction to it
-    // (dp), its passing side (np), the offset from the agent (s) and the squared gap (c).
+    // Circles as added: centre, radius, velocity, desired velocity.
     int ncircles_ = 0;
     float cp_[kMaxCircles][3], crad_[kMaxCircles], cvel_[kMaxCircles][3], cdvel_[kMaxCircles][3];
-    float cdp_[kMaxCircles][3], cnp_[kMaxCircles][2], cs_[kMaxCircles][2], cc_[kMaxCircles];
-    // Segments: end points; then, per agent, whether it touches the agent, the normal used then,
-    // and the parts of the ray test that do not depend on the sample.
+    // Segments as added: end points.
     int nsegments_ = 0;
     float sp_[kMaxSegments][3], sq_[kMaxSegments][3];
-    bool touch_[kMaxSegments];
-    float snorm_[kMaxSegments][2], sv_[kMaxSegments][2], sw_[kMaxSegments][2], svw_[kMaxSegments];
+    // Per agent, one lane per obstacle (unused lanes never hit): for circles their velocity,
+    // the direction to them (dp), the side to pass them on (np), the offset from the agent (s)
+    // and the squared gap (c); for segments whether they touch the agent, the normal used then
+    // (n), their direction (v), the offset of the agent from their start (w) and v x w.
+    static constexpr int kLanes = 8;
+    struct alignas(16) Lanes {
+        float cvx[kLanes], cvz[kLanes], dpx[kLanes], dpz[kLanes], npx[kLanes], npz[kLanes], sx[kLanes], sz[kLanes],
+            c[kLanes];
+        float touch[kLanes], nx[kLanes], nz[kLanes], vx[kLanes], vz[kLanes], wx[kLanes], wz[kLanes], vw[kLanes];
+    } lanes_{};
 };
 
 }  // namespace shadeon::detail
