@@ -177,11 +177,11 @@ void VelocitySampler::sample(const float* pos, float radius, float vmax, const f
     // What stays fixed over the samples. Unused lanes never hit: no gap (c) to close, no
     // direction to cross.
     Lanes& l = lanes_;
-    for (int i = 0; i < kLanes; ++i) {
+    for (int i = ncircles_; i < kLanes; ++i) {
         l.cvx[i] = l.cvz[i] = l.dpx[i] = l.dpz[i] = l.npx[i] = l.npz[i] = l.sx[i] = l.sz[i] = 0;
         l.c[i] = INFINITY;
-        l.touch[i] = l.nx[i] = l.nz[i] = l.vx[i] = l.vz[i] = l.wx[i] = l.wz[i] = l.vw[i] = 0;
     }
+    for (int i = nsegments_; i < kLanes; ++i) l.touch[i] = l.nx[i] = l.nz[i] = l.vx[i] = l.vz[i] = l.wx[i] = l.wz[i] = l.vw[i] = 0;
     for (int i = 0; i < ncircles_; ++i) {
         float dp[3], dv[3];
         dtVsub(dp, cp_[i], pos);
@@ -202,11 +202,17 @@ void VelocitySampler::sample(const float* pos, float radius, float vmax, const f
         l.c[i] = (l.sx[i] * l.sx[i] + l.sz[i] * l.sz[i]) - r * r;
     }
     for (int i = 0; i < nsegments_; ++i) {
-        float t;
-        const bool touch = dtDistancePtSegSqr2D(pos, sp_[i], sq_[i], t) < dtSqr(0.01f);
+        const float dx = sq_[i][0] - sp_[i][0], dz = sq_[i][2] - sp_[i][2];
+        // Touching: within 1 cm of the segment (Detour's point-to-segment distance, inline).
+        const float px = pos[0] - sp_[i][0], pz = pos[2] - sp_[i][2];
+        const float len = dx * dx + dz * dz;
+        float t = dx * px + dz * pz;
+        if (len > 0) t /= len;
+        t = t < 0 ? 0 : t > 1 ? 1 : t;
+        const float ex = sp_[i][0] + t * dx - pos[0], ez = sp_[i][2] + t * dz - pos[2];
+        const bool touch = ex * ex + ez * ez < dtSqr(0.01f);
         std::uint32_t bits = touch ? ~0u : 0u;
         std::memcpy(&l.touch[i], &bits, sizeof bits);  // a lane mask
-        const float dx = sq_[i][0] - sp_[i][0], dz = sq_[i][2] - sp_[i][2];
         l.nx[i] = -dz;
         l.nz[i] = dx;
         l.vx[i] = dx;

@@ -2,6 +2,7 @@
 // random scenes of neighbours and walls both must pick the very same velocity.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -50,9 +51,13 @@ Scene randomScene(std::mt19937& rng) {
             s.seg[i][k] += s.pos[k];
             s.seg[i][k + 3] += s.pos[k];
         }
-        if (rng() % 5 == 0) {  // a wall through the agent
+        if (rng() % 5 == 0) {  // a wall through the agent or within a hair of it
             std::memcpy(s.seg[i], s.pos, sizeof s.pos);
+            std::memcpy(s.seg[i] + 3, s.pos, sizeof s.pos);
             s.seg[i][0] -= 1;
+            s.seg[i][3] += 1;
+            s.seg[i][5] += u(rng) * 0.03f;
+            if (rng() % 2) std::swap_ranges(s.seg[i], s.seg[i] + 3, s.seg[i] + 3);
         }
     }
     return s;
