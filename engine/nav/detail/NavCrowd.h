@@ -1,12 +1,21 @@
 #pragma once
-// The agents of one navigation mesh, on Detour's crowd; used by NavSystem only.
+// The agents of one navigation mesh and their update loop, on Detour's path corridors, local
+// boundaries and path queue; used by NavSystem only. The steps and maths are those of Detour's
+// crowd; neighbours come from a grid that tells the storeys apart, and velocities from a sampler
+// with the maths of Detour's obstacle avoidance.
+#include <array>
+#include <memory>
 #include <vector>
 
 #include <recastnavigation/DetourCommon.h>
-#include <recastnavigation/DetourCrowd.h>
+#include <recastnavigation/DetourLocalBoundary.h>
+#include <recastnavigation/DetourPathCorridor.h>
+#include <recastnavigation/DetourPathQueue.h>
 
 #include "math/Vec3.h"
 #include "nav/detail/NavMeshData.h"
+#include "nav/detail/NeighbourGrid.h"
+#include "nav/detail/VelocitySampler.h"
 
 namespace shadeon {
 class NavAgent;
@@ -55,17 +64,78 @@ public:
     float remaining(int slot, bool& cornersReachEnd) const;
 
 private:
-    struct Applied {
+    static constexpr int kMaxNeighbours = 6;
+    static constexpr int kMaxCorners = 4;
+    using F3 = std::array<float, 3>;
+
+    enum class Goal : unsigned char { None, Failed, Valid, Requesting, WaitingForQueue, WaitingForPath };
+    struct Params {
+        float radius, height, maxAcceleration, maxSpeed, collisionQueryRange, pathOptimizationRange,
+            separationWeight;
+        bool avoid;  // samples velocities around its neighbours
+    };
+    struct Applied {  // what syncParams last passed on, to spare the work when nothing changed
         float speed, acceleration, radius, height;
         bool avoid;
     };
-    static dtCrowdAgentParams paramsOf(const NavAgent& agent, float speed, Applied& applied, bool avoid);
+    struct TargetData {
+        Goal state = Goal::None;
+        bool replan = false;  // the request repairs a path rather than starting a new one
+        dtPolyRef ref = 0;
+        F3 pos{};
+        dtPathQueueRef queued = DT_PATHQ_INVALID;
+        float replanTime = 0, topologyTime = 0;  // [Unit: s] since the last plan, the last topology pass
+    };
+    struct Corners {
+        float verts[kMaxCorners * 3];
+        unsigned char flags[kMaxCorners];
+        dtPolyRef polys[kMaxCorners];
+        int count = 0;
+    };
+    struct Neighbours {
+        int count = 0;
+        int slot[kMaxNeighbours];
+    };
+
+    static Params paramsOf(const NavAgent& agent, float speed, Applied& applied, bool avoid);
+    bool following(int slot) const {
+        return walking_[static_cast<std::size_t>(slot)] && targets_[static_cast<std::size_t>(slot)].state != Goal::None;
+    }
+    void requestReplan(int slot);
+    void checkPathValidity(float dt);
+    void updateMoveRequests();
+    void updateTopology(float dt);
+    void findNeighbours();
+    void findCorners();
+    void steer();
+    void planVelocities();
+    void integrate(float dt);
+    void resolveCollisions();
+    void moveAlongMesh();
 
     NavMeshData& mesh_;
-    dtCrowd* crowd_;
     int capacity_;
     float maxRadius_;
+    float placementExtents_[3];
+    dtQueryFilter filter_;
+    dtNavMeshQuery* query_ = nullptr;  // the crowd's own, for local searches
+    VelocitySampler sampler_;
+    dtPathQueue pathQueue_;
+    std::vector<dtPolyRef> pathResult_;
+    NeighbourGrid grid_;
+
+    // Per slot, one array per field, so each step of the update walks only what it uses.
+    std::vector<unsigned char> active_, walking_;
+    std::vector<F3> pos_, vel_, dvel_, nvel_, disp_;
+    std::vector<float> desiredSpeed_;
+    std::vector<Params> params_;
     std::vector<Applied> applied_;
+    std::vector<TargetData> targets_;
+    std::vector<Corners> corners_;
+    std::vector<Neighbours> neighbours_;
+    std::unique_ptr<dtPathCorridor[]> corridors_;
+    std::unique_ptr<dtLocalBoundary[]> boundaries_;
+    std::vector<int> slots_;  // the active slots in ascending order, for this update
 };
 
 }  // namespace shadeon::detail

@@ -182,6 +182,29 @@ TEST_F(NavAgentTest, TwoAgentsPassingKeepApart) {
     EXPECT_LT(Vec3::distance(b.transform().position(), {-6, 0, 0}), 0.5f);
 }
 
+// Two storeys stacked exactly: a crowd standing upstairs right above the path must not take the
+// places of the one real neighbour an agent has downstairs, or the two walk through each other.
+TEST_F(NavAgentTest, AgentsPassingUnderACrowdUpstairsStillKeepApart) {
+    load(navScene({floorBox(), {"Slab", {0, 2.85f, 0}, {20, 0.3f, 20}}}));
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 13; ++col)
+            agent({-6.6f + 1.1f * static_cast<float>(col), 3, -4.4f + 1.1f * static_cast<float>(row)}, "Upstairs");
+    NavAgent& a = agent({-6, 0, 0}, "A");
+    NavAgent& b = agent({6, 0, 0}, "B");
+    ASSERT_NEAR(a.transform().position().y, 0, 0.15);
+    a.setDestination({6, 0, 0});
+    b.setDestination({-6, 0, 0});
+    float closest = 100;
+    for (int i = 0; i < 600; ++i) {
+        frames(1);
+        const Vec3 d = a.transform().position() - b.transform().position();
+        closest = std::min(closest, std::sqrt(d.x * d.x + d.z * d.z));
+    }
+    EXPECT_GT(closest, 0.9f);  // radii 0.5 each: at most a little overlap
+    EXPECT_LT(Vec3::distance(a.transform().position(), {6, 0, 0}), 0.5f);
+    EXPECT_LT(Vec3::distance(b.transform().position(), {-6, 0, 0}), 0.5f);
+}
+
 TEST_F(NavAgentTest, AgentsColliderEntersATriggerVolume) {
     load(navScene({floorBox()}));
     SceneObject& zone = world.createObject("Zone");
