@@ -6,9 +6,11 @@
 namespace shadeon::detail {
 
 namespace {
-// The cells of a vast level are widened to keep below this many (an int each, cleared per
-// rebuild).
-constexpr double kMaxCells = 1 << 18;
+// Every rebuild clears and sums all cells, so their number follows the room for items: cells
+// are widened until at most this many per item (and at least kMinCells in all), which keeps a
+// rebuild for a few agents in a large level as cheap as the items themselves.
+constexpr double kCellsPerItem = 16;
+constexpr double kMinCells = 1024;
 }
 
 NeighbourGrid::NeighbourGrid(int capacity, const float* lo, const float* hi, float cellWidth, float cellHeight) {
@@ -17,7 +19,8 @@ NeighbourGrid::NeighbourGrid(int capacity, const float* lo, const float* hi, flo
         const double size = (axis == 1 ? cellHeight : cellWidth) * scale;
         return std::max(1.0, std::ceil((static_cast<double>(hi[axis]) - lo[axis]) / size) + 1);
     };
-    while (cells(0) * cells(1) * cells(2) > kMaxCells) scale *= 2;
+    const double maxCells = std::max(kMinCells, kCellsPerItem * capacity);
+    while (cells(0) * cells(1) * cells(2) > maxCells) scale *= 2;
     for (int a = 0; a < 3; ++a) {
         lo_[a] = lo[a];
         dims_[a] = static_cast<int>(cells(a));

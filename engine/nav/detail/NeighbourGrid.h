@@ -14,7 +14,8 @@ public:
     };
 
     // Room for `capacity` items per rebuild, over the box `lo` ... `hi` (x, y, z); cells
-    // `cellWidth` across and `cellHeight` high (larger for a vast box, to bound the cell count).
+    // `cellWidth` across and `cellHeight` high (larger when the box would need many more cells
+    // than `capacity`, to bound the cost of a rebuild).
     // Items outside the box count in its border cells.
     NeighbourGrid(int capacity, const float* lo, const float* hi, float cellWidth, float cellHeight);
 
