@@ -434,16 +434,16 @@ BENCHMARK(routineResume)
 // the file, building the objects with their field values, then activating them (create and
 // enable steps). Creating the world before and destroying it after are not timed, so no
 // unload is included.
-void sceneLoad(benchmark::State& state) {
-    const std::string scene = benchScene();
-    Stopwatch watch;
+// Times loadSceneNow of `scene` into a fresh world per iteration; a load that fails or builds
+// other than `objects` objects ends the benchmark with an error.
+void timeFreshLoads(benchmark::State& state, const std::string& scene, int objects, Stopwatch& watch) {
     for (auto _ : state) {
         auto world = std::make_unique<World>();
         world->scenes().setContentRoot(contentRoot().string());
         watch.start();
         const bool loaded = world->scenes().loadSceneNow(scene);
         watch.stop(state);
-        if (!loaded || world->objectCount() != static_cast<std::size_t>(kSceneObjects)) {
+        if (!loaded || world->objectCount() != static_cast<std::size_t>(objects)) {
             state.SkipWithError(("scene load failed: " + lastLogLine(*world)).c_str());
             break;
         }
@@ -452,6 +452,11 @@ void sceneLoad(benchmark::State& state) {
         world->step(kFrameSeconds);
         world.reset();
     }
+}
+
+void sceneLoad(benchmark::State& state) {
+    Stopwatch watch;
+    timeFreshLoads(state, benchScene(), kSceneObjects, watch);
     reportPerItem(state, watch, 1, "ms_per_load", 1e-6);
     state.counters["objects"] = kSceneObjects;
     state.counters["components"] = kSceneObjects * kSceneComponentsPerObject;
@@ -462,21 +467,8 @@ BENCHMARK(sceneLoad)->Name("SceneLoad/fresh_world")->UseManualTime()->Unit(bench
 // object should match the grouped scene's: nothing in reading or building grows faster than
 // the length of a list.
 void flatSceneLoad(benchmark::State& state) {
-    const std::string scene = benchFlatScene();
     Stopwatch watch;
-    for (auto _ : state) {
-        auto world = std::make_unique<World>();
-        world->scenes().setContentRoot(contentRoot().string());
-        watch.start();
-        const bool loaded = world->scenes().loadSceneNow(scene);
-        watch.stop(state);
-        if (!loaded || world->objectCount() != static_cast<std::size_t>(kFlatObjects)) {
-            state.SkipWithError(("scene load failed: " + lastLogLine(*world)).c_str());
-            break;
-        }
-        world->step(kFrameSeconds);
-        world.reset();
-    }
+    timeFreshLoads(state, benchFlatScene(), kFlatObjects, watch);
     reportPerItem(state, watch, 1, "ms_per_load", 1e-6);
     const double iterations = static_cast<double>(state.iterations());
     if (iterations > 0) state.counters["ns_per_object"] = watch.totalNs() / (iterations * kFlatObjects);
