@@ -55,7 +55,6 @@ class SlowLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetStaticState();
-        game::registerGameClasses();
         dir = std::filesystem::temp_directory_path() / "shadeon_slow_load";
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::copy_file(std::string(SHADEON_SOURCE_DIR) + "/scenes/LoadingScene0.json",
@@ -72,8 +71,12 @@ protected:
 };
 
 TEST_F(SlowLoadTest, CountNeverJumpsNorPassesTheRealProgress) {
-    World world;
-    world.scenes().setContentRoot(dir.string());
+    app::StandardWorldSettings settings;
+    settings.contentDir = dir.string();
+    settings.inputConfig = InputConfig{};
+    settings.stepLocked = false;  // the preparation really runs beside the frames
+    app::StandardWorld standard(std::move(settings));
+    World& world = standard.world();
     Screen screen;
     world.addSubsystem(&screen);
     ASSERT_TRUE(world.scenes().loadSceneNow("LoadingScene0"));
@@ -106,14 +109,15 @@ namespace {
 // The loading screen of a scene that cannot be loaded stays put (no endless wait) and says why.
 TEST(LoadingFailureTest, MissingTargetEndsTheRoutineAndLogs) {
     resetStaticState();
-    game::registerGameClasses();
     const auto dir = std::filesystem::temp_directory_path() / "shadeon_missing_target";
     std::filesystem::create_directories(dir / "scenes");
     std::filesystem::copy_file(std::string(SHADEON_SOURCE_DIR) + "/scenes/LoadingScene0.json",
                                dir / "scenes/LoadingScene0.json", std::filesystem::copy_options::overwrite_existing);
-    World world;
-    world.scenes().setContentRoot(dir.string());
-    world.scenes().setStepLocked(true);
+    app::StandardWorldSettings settings;
+    settings.contentDir = dir.string();
+    settings.inputConfig = InputConfig{};
+    app::StandardWorld standard(std::move(settings));
+    World& world = standard.world();
     ASSERT_TRUE(world.scenes().loadSceneNow("LoadingScene0"));
     for (int i = 0; i < 5; ++i) world.step(1.0 / 60);
     EXPECT_EQ(world.scenes().activeSceneName(), "LoadingScene0");
