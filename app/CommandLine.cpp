@@ -61,7 +61,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     run->add_option("--content", o.contentDir, "Folder holding scenes/ and config/")->check(CLI::ExistingDirectory);
     run->add_option("--screen", screen, "Screen size in pixels, WxH (default 1920x1080)");
     std::string shots;
-    run->add_option("--shot", shots, "Frames to draw and save as pictures: FRAME[,FRAME...]");
+    auto* shotOpt = run->add_option("--shot", shots, "Frames to draw and save as pictures: FRAME[,FRAME...]");
     run->add_option("--shots", o.shotDir, "Folder for the pictures of --shot (default: the working directory)");
 
     if (!args.empty() && args[0] != "run" && args[0].rfind("-", 0) != 0) {
@@ -92,7 +92,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
         result.exitStatus = 2;
         return result;
     }
-    if (!shots.empty() && !parseShotFrames(shots, o.shotFrames)) {
+    if (shotOpt->count() > 0 && !parseShotFrames(shots, o.shotFrames)) {
         err << "shadeon: --shot: expected frame numbers such as 0,30,120, got '" << shots << "'\n";
         result.exitStatus = 2;
         return result;
