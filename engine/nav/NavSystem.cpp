@@ -76,7 +76,7 @@ void NavSystem::setDoorwayOpen(int doorway, bool open) {
     if (!mesh_ || doorway < 0 || doorway >= mesh_->doorwayCount() || mesh_->doorwayOpen(doorway) == open) return;
     mesh_->setDoorwayOpen(doorway, open);
     doors_[static_cast<std::size_t>(doorway)].seen = false;  // a tied leaf decides again when it moves
-    replanAll();
+    if (open) replanShortPaths();
 }
 
 // Ties each doorway to its leaf: an active object of the leaf's name at the leaf's place (as
@@ -108,7 +108,7 @@ void NavSystem::tieDoorways() {
 }
 
 void NavSystem::followDoorways() {
-    bool changed = false;
+    bool opened = false;
     const float radius = mesh_->settings().agentRadius;
     for (std::size_t d = 0; d < doors_.size(); ++d) {
         DoorLink& link = doors_[d];
@@ -126,22 +126,28 @@ void NavSystem::followDoorways() {
         }
         if (mesh_->doorwayOpen(static_cast<int>(d)) == open) continue;
         mesh_->setDoorwayOpen(static_cast<int>(d), open);
-        changed = true;
+        opened = opened || open;
     }
-    if (changed) replanAll();
+    if (opened) replanShortPaths();
 }
 
-// Every agent on its way looks for its path anew (agents that stopped short of a destination
-// they could not reach included).
-void NavSystem::replanAll() {
+// After a doorway opened: every agent whose path stops short of its destination (or that has
+// come to a halt short of it) looks for its path again. Paths that reach their destinations
+// keep their way; a doorway that closes needs no search here, since an agent checks the path
+// ahead of it every update and looks again when the path is cut.
+void NavSystem::replanShortPaths() {
     if (!crowd_) return;
     for (NavAgent* a : agents_) {
-        if (a->slot_ < 0 || !a->hasDestination_ || a->stopped_) continue;
+        if (a->slot_ < 0 || !a->hasDestination_ || a->stopped_ || a->pending_) continue;
+        if (!a->arrived_ && crowd_->target(a->slot_) != detail::NavCrowd::Target::Failed &&
+            (crowd_->target(a->slot_) != detail::NavCrowd::Target::Valid || crowd_->reachesTarget(a->slot_)))
+            continue;
         dtPolyRef ref = 0;
         Vec3 onMesh;
         if (!crowd_->mesh().nearest(a->requested_, ref, onMesh)) continue;
+        if (a->arrived_ && Vec3::distance(onMesh, a->destination_) <= std::max(a->stoppingDistance, kArrivalTolerance) + 0.1f)
+            continue;  // it is where it was sent
         a->arrived_ = false;
-        a->pending_ = false;
         a->destination_ = onMesh;
         crowd_->request(a->slot_, ref, onMesh);
     }

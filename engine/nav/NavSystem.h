@@ -39,10 +39,11 @@ class NavPreparation;
 // that carries a door-leaf component, NavDoorLeaves.h). Every frame, before the agents move, a
 // doorway whose leaf moved is opened when the leaf has swung clear of it (an agent can pass
 // beside it) and closed when it stands in it again; a leaf that is gone or inactive leaves its
-// doorway open. When a doorway opens or closes, every agent with a destination looks for its
-// path again, so a path planned through a doorway that closes turns away from it, and an agent
-// waiting in front of a closed door comes through soon after it opens. An agent standing in a
-// doorway as it closes is put on the nearest passable ground.
+// doorway open. A closed doorway is left out of every path: an agent whose path runs through a
+// doorway that closes finds out as it checks the path ahead (every update) and looks for another
+// way; when a doorway opens, every agent whose path stops short of its destination looks again,
+// so an agent waiting in front of a closed door comes through soon after it opens. An agent
+// standing in a doorway as it closes is put on the nearest passable ground.
 class NavSystem final : public Subsystem {
 public:
     explicit NavSystem(World& world);
@@ -95,7 +96,7 @@ private:
     void readBack(NavAgent& agent, float dt);
     void tieDoorways();
     void followDoorways();
-    void replanAll();
+    void replanShortPaths();
 
     // A doorway's door leaf in the scene, and its pose when last looked at.
     struct DoorLink {

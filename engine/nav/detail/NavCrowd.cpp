@@ -222,6 +222,12 @@ bool NavCrowd::moveTarget(int slot, dtPolyRef ref, Vec3 position) {
     return true;
 }
 
+bool NavCrowd::reachesTarget(int slot) const {
+    const std::size_t i = static_cast<std::size_t>(slot);
+    const TargetData& t = targets_[i];
+    return t.state == Goal::Valid && corridors_[i].getPathCount() > 0 && corridors_[i].getLastPoly() == t.ref;
+}
+
 void NavCrowd::clearTarget(int slot) {
     const std::size_t i = static_cast<std::size_t>(slot);
     targets_[i].ref = 0;
