@@ -24,6 +24,7 @@
 #include "render/Render.h"
 #include "render/Screen.h"
 #include "ui/UiActions.h"
+#include "video/VideoLibrary.h"
 
 namespace shadeon::app {
 
@@ -139,6 +140,7 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
     PhysicsWorld physics(world);
     AudioSystem audio(world);
     NavSystem nav(world);
+    VideoLibrary videos(world);
     registerPhysicsClasses();
     registerRenderClasses();
     // The screen cameras measure against follows the input layer's (a script may change it).
