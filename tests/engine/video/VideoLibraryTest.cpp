@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 class VideoLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / "shadeon_video_library";
+        // One folder per test: CTest runs the tests of this file side by side.
+        root = fs::temp_directory_path() /
+               ("shadeon_video_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         fs::create_directories(root / "assets/video");
         world.scenes().setContentRoot(root.string());
