@@ -16,6 +16,11 @@ VideoLibrary::~VideoLibrary() {
     if (world_.tryService<VideoLibrary>() == this) world_.provide<VideoLibrary>(nullptr);
 }
 
+std::string VideoLibrary::clipOfPicture(const std::string& pictureName) {
+    const auto hash = pictureName.rfind('#');
+    return hash == std::string::npos ? pictureName : pictureName.substr(0, hash);
+}
+
 std::vector<std::string> VideoLibrary::candidatePaths(const std::string& name) {
     return {"assets/video/" + name + ".webm", "assets/video/" + name + ".mp4", "assets/video/" + name + ".mkv"};
 }

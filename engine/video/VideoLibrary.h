@@ -23,6 +23,10 @@ public:
     VideoLibrary(const VideoLibrary&) = delete;
     VideoLibrary& operator=(const VideoLibrary&) = delete;
 
+    // The clip a video player's picture comes from: its name up to the last '#' ("ending#12"
+    // is frame 12 of "ending"); a name without '#' is returned as it is.
+    static std::string clipOfPicture(const std::string& pictureName);
+
     // Where clip NAME is looked for, relative to the content root, in this order.
     static std::vector<std::string> candidatePaths(const std::string& name);
 
@@ -48,7 +52,8 @@ private:
 };
 
 // The pixels of frame `frame` of video clip `clip` in `world` (through its VideoLibrary):
-// false when the world has no library, the clip no file, or the file no such frame.
+// false when the world has no library, the clip no file, or the file no such frame. A renderer
+// showing a Picture with frame >= 0 calls it with (clipOfPicture(picture.name), picture.frame).
 bool videoFrameRgba(const World& world, const std::string& clip, int frame, std::vector<std::uint8_t>& rgba, int& width,
                     int& height);
 

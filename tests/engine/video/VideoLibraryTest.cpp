@@ -78,7 +78,10 @@ TEST_F(VideoLibraryTest, TheFrameSeamGivesPixelsOnlyForFramesThatExist) {
     EXPECT_FALSE(videoFrameRgba(world, "ending", 0, rgba, w, h));  // no library in the world
     {
         VideoLibrary videos(world);
-        ASSERT_TRUE(videoFrameRgba(world, "ending", 5, rgba, w, h));
+        // A player's picture "ending#5" is frame 5 of "ending".
+        EXPECT_EQ(VideoLibrary::clipOfPicture("ending#5"), "ending");
+        EXPECT_EQ(VideoLibrary::clipOfPicture("ending"), "ending");
+        ASSERT_TRUE(videoFrameRgba(world, VideoLibrary::clipOfPicture("ending#5"), 5, rgba, w, h));
         EXPECT_EQ(w, 320);
         EXPECT_EQ(h, 180);
         EXPECT_EQ(rgba.size(), static_cast<std::size_t>(w * h * 4));
