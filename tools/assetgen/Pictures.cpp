@@ -213,15 +213,14 @@ Image newspaperWith(bool burnt) {
             const Rgba win = rng.uniform() < 0.15 ? hex("#b9ad86") : hex("#1c1c1b");
             img.fill([&](double x, double y) { return sdRoundRect(x, y, wx, wy, 6, 8, 0); }, win);
         }
-    // Columns of text as grey bars of varying length.
-    const double cols[][2] = {{170, 306}, {14, 158}, {14, 158}};
-    double starts[] = {92, 214, 214};
-    for (int c = 0; c < 3; ++c) {
-        const double x0 = c == 2 ? 164 : cols[c][0], x1 = c == 2 ? 306 : cols[c][1];
-        if (c == 2) starts[c] = 214;
-        for (double y = starts[c]; y < 384; y += 7) {
-            const double end = (rng.uniform() < 0.12) ? x0 + (x1 - x0) * rng.range(0.3, 0.8) : x1;
-            rule(img, y, x0, end, withAlpha(hex("#3a3a3a"), 0.55), 1.2);
+    // Columns of text as grey bars of varying length: beside the photograph, then two below it.
+    struct Column {
+        double x0, x1, y0, y1;
+    };
+    for (const Column& c : {Column{170, 306, 92, 204}, Column{14, 158, 214, 386}, Column{164, 306, 214, 386}}) {
+        for (double y = c.y0; y < c.y1; y += 7) {
+            const double end = rng.uniform() < 0.12 ? c.x0 + (c.x1 - c.x0) * rng.range(0.3, 0.8) : c.x1;
+            rule(img, y, c.x0, end, withAlpha(hex("#3a3a3a"), 0.55), 1.2);
         }
     }
     if (burnt) {

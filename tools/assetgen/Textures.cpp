@@ -105,12 +105,17 @@ Image tiles() {
         double k = 1.0 - 0.12 * std::max(0.0, dirt - 0.5) + 0.015 * grain(u, v, 54);
         k *= 0.93 + 0.07 * clamp01(edge / 0.08);                       // rounded tile edge
         k += 0.05 * std::max(0.0, 1 - std::hypot(fx - 0.3, fy - 0.3) * 2);  // glaze highlight
-        if (ix == 2 && iy == 1) {
-            const double crack = ridged(u, v, 6, 3, 55);
-            if (crack > 0.93) k *= 0.55;
-        }
         return scaled(c, k);
     });
+    // A crack running across one tile, a jagged line with a short branch.
+    Rng rng("tile crack");
+    double x = 134, y = 70;
+    for (int i = 0; i < 9; ++i) {
+        const double nx = x + rng.range(3, 8), ny = y + rng.range(-2, 7);
+        img.fill([&](double px, double py) { return sdSegment(px, py, x, y, nx, ny, 0.5); }, withAlpha(hex("#3c3f3c"), 0.85));
+        if (i == 4) img.fill([&](double px, double py) { return sdSegment(px, py, nx, ny, nx - 4, ny + 10, 0.4); }, withAlpha(hex("#3c3f3c"), 0.8));
+        x = nx, y = ny;
+    }
     return img;
 }
 
