@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "video/VideoFile.h"
 
@@ -79,6 +80,33 @@ TEST_F(VideoFileTest, PlayingForwardDecodesEachFrameOnceAndSeekingBackStartsOver
     ASSERT_TRUE(fresh->frameRgba(16, expected));
     EXPECT_EQ(again, expected);
     EXPECT_NE(kept, expected);
+}
+
+TEST_F(VideoFileTest, APlayerAndARendererOnAnotherThreadShareTheFile) {
+    // Reference pictures from a file of their own.
+    auto reference = VideoFile::open(kMovie);
+    std::vector<std::vector<std::uint8_t>> expected(48);
+    for (int i = 0; i < 48; ++i) ASSERT_TRUE(reference->frameRgba(i, expected[i]));
+    // The player walks forwards twice while the renderer keeps asking for frames here and there
+    // (each ask may send the decoder back to the start).
+    int playerWrong = 0, rendererWrong = 0;
+    std::thread player([&] {
+        std::vector<std::uint8_t> rgba;
+        for (int round = 0; round < 2; ++round)
+            for (int i = 0; i < 48; ++i)
+                if (!file->frameRgba(i, rgba) || rgba != expected[i]) ++playerWrong;
+    });
+    std::thread renderer([&] {
+        std::vector<std::uint8_t> rgba;
+        for (int k = 0; k < 60; ++k) {
+            const int i = (k * 29) % 48;
+            if (!file->frameRgba(i, rgba) || rgba != expected[i]) ++rendererWrong;
+        }
+    });
+    player.join();
+    renderer.join();
+    EXPECT_EQ(playerWrong, 0);
+    EXPECT_EQ(rendererWrong, 0);
 }
 
 TEST_F(VideoFileTest, FramesOutsideTheClipAreRefused) {
