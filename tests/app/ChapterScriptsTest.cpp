@@ -1,11 +1,13 @@
 // The chapters played through the runner as `shadeon run` plays them: the first chapter's two
-// shipped scripts end on the success panel and on the death view, and the extra chapter runs
-// clean with its two ghosts and refuge zone.
+// shipped scripts end on the success panel and on the death view, whatever the seed, and the extra
+// chapter runs clean with its two ghosts and refuge zone.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,11 +26,16 @@ struct Played {
     std::map<std::string, bool> watchedActive;
     std::vector<std::string> sounds, logs;
     std::map<std::string, double> firstOn;
+    std::set<std::string> everOn;
+    // The longest move of the player in one frame, leaving out the frames in which a death view
+    // came on (a catch puts the player back on the respawn point).
+    float longestStep = 0;
+    int longestStepFrame = -1;
 };
 
-Played play(const std::string& scene, const std::string& script, const std::string& seconds) {
+Played play(const std::string& scene, const std::string& script, const std::string& seconds, int seed = 0) {
     std::vector<std::string> args{"run", "--scene", scene, "--seconds", seconds, "--trace", "-",
-                                  "--watch", "Player", "GhostA"};
+                                  "--watch", "Player", "GhostA", "--seed", std::to_string(seed)};
     if (!script.empty()) {
         args.push_back("--input");
         args.push_back(std::string(SHADEON_SOURCE_DIR) + "/config/" + script);
@@ -39,15 +46,29 @@ Played play(const std::string& scene, const std::string& script, const std::stri
     EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
     Played r;
     std::istringstream lines(out.str());
+    int catchFrame = -1;
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json e = nlohmann::json::parse(line);
         const std::string kind = e["event"];
         if (kind == "active") {
             const std::string object = e["object"];
             r.active[object] = e["value"];
-            if (e["value"].get<bool>() && !r.firstOn.count(object)) r.firstOn[object] = e["time"];
+            if (e["value"].get<bool>()) {
+                if (!r.firstOn.count(object)) r.firstOn[object] = e["time"];
+                r.everOn.insert(object);
+                if (object == "Canvas/DeathView") catchFrame = e["frame"];
+            }
         } else if (kind == "object") {
-            r.position[e["object"]] = e["position"].get<std::vector<float>>();
+            const std::vector<float> p = e["position"].get<std::vector<float>>();
+            if (e["object"] == "Player" && r.position.count("Player") && e["frame"] != catchFrame) {
+                const std::vector<float>& q = r.position.at("Player");
+                const float step = std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+                if (step > r.longestStep) {
+                    r.longestStep = step;
+                    r.longestStepFrame = e["frame"];
+                }
+            }
+            r.position[e["object"]] = p;
             r.watchedActive[e["object"]] = e["active"];
         } else if (kind == "sound") {
             r.sounds.push_back(e["clip"]);
@@ -58,9 +79,13 @@ Played play(const std::string& scene, const std::string& script, const std::stri
     return r;
 }
 
-TEST(ChapterScriptsTest, TheWalkthroughReachesTheSuccessPanel) {
-    const Played r = play("LowGame_0", "lowgame0-walkthrough.input", "96");
+// The ghosts wander to random points, so the walkthrough must hold for any seed.
+class WalkthroughSeeds : public ::testing::TestWithParam<int> {};
+
+TEST_P(WalkthroughSeeds, TheWalkthroughReachesTheSuccessPanel) {
+    const Played r = play("LowGame_0", "lowgame0-walkthrough.input", "96", GetParam());
     EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
     // The story in order: the letter opens the cellar, a scare, the newspaper shows the key,
     // the key unlocks the stair door, and the exit shows the success panel.
     for (const char* step : {"CellarDoor/CellarDoorZones", "CorridorGhost", "Key", "StairDoor/StairDoorZones",
@@ -77,11 +102,21 @@ TEST(ChapterScriptsTest, TheWalkthroughReachesTheSuccessPanel) {
     const auto& p = r.position.at("Player");
     EXPECT_LT(p[0], 0);
     EXPECT_NEAR(p[1], 13.08f, 0.01f);
+    // The decoy takes the barrier away (its hint was never needed), and leaving the computer runs
+    // its exit: the text goes, the clock ticks.
+    EXPECT_FALSE(r.active.at("Barrier"));
+    EXPECT_FALSE(r.everOn.count("Canvas/Hints/ZuaiHint"));
+    EXPECT_FALSE(r.active.at("ComputerScreen"));
+    EXPECT_FALSE(r.active.at("Canvas/Hints/ComputerText"));
+    EXPECT_TRUE(r.active.at("ClockTick"));
 }
+
+INSTANTIATE_TEST_SUITE_P(ChapterScriptsTest, WalkthroughSeeds, ::testing::Range(0, 10));
 
 TEST(ChapterScriptsTest, TheCaughtScriptEndsInTheDeathViewAtTheRespawnPoint) {
     const Played r = play("LowGame_0", "lowgame0-caught.input", "40");
     EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
     EXPECT_TRUE(r.active.at("Canvas/DeathView"));
     EXPECT_FALSE(r.active.at("Player/Camera"));
     EXPECT_TRUE(r.active.at("DeathCamera"));
