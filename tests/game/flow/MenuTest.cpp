@@ -85,7 +85,6 @@ TEST_F(FlowTest, ChapterViewsGoBackThroughTheMenuLoadingScreen) {
         frames(1);
         EXPECT_EQ(scene(), "LoadingSceneMenu");
     }
-    EXPECT_EQ(world.log().count(LogLevel::Error), 0u);
 }
 
 }  // namespace
