@@ -136,5 +136,31 @@ TEST(ChapterScriptsTest, TheExtraChapterRunsCleanWithItsGhosts) {
     EXPECT_FALSE(g[0] == -20 && g[2] == -12);  // it wandered off its starting point
 }
 
+// The extra chapter's car keys: the note stops the game until CONTINUE, and the keys unlock the
+// living-room door to the attic stairs. (Seed 1: the ghosts keep away from the garage.)
+TEST(ChapterScriptsTest, TheExtraChaptersKeysPauseTheGameUntilContinue) {
+    const Played r = play("DLC001", "dlc001-walkthrough.input", "12", 1);
+    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    ASSERT_TRUE(r.firstOn.count("Canvas/KeyNote"));
+    EXPECT_FALSE(r.active.at("Canvas/KeyNote"));
+    EXPECT_FALSE(r.active.at("KeyZone"));
+    EXPECT_TRUE(r.active.at("PlayingView"));
+    EXPECT_TRUE(r.active.at("LivingRoomDoor/LivingRoomDoorZones"));
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
+}
+
+// An extra-chapter catch switches the player's "Alive" marker off; the level turns that into the
+// death view, and the ghost stays. (Seed 0: a ghost meets the player in the garage.)
+TEST(ChapterScriptsTest, AnExtraChapterCatchShowsTheDeathView) {
+    const Played r = play("DLC001", "dlc001-walkthrough.input", "12", 0);
+    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_TRUE(r.active.at("Canvas/DeathView"));
+    EXPECT_TRUE(r.active.at("DeathCamera"));
+    EXPECT_FALSE(r.active.at("Player/Camera"));
+    EXPECT_FALSE(r.active.at("TouchControls"));
+    EXPECT_FALSE(r.watchedActive.at("Player"));
+    EXPECT_TRUE(r.watchedActive.at("GhostA"));
+}
+
 }  // namespace
 }  // namespace shadeon::app
