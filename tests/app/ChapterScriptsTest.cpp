@@ -1,6 +1,6 @@
 // The chapters played through the runner as `shadeon run` plays them: the first chapter's two
-// shipped scripts end on the success panel and on the death view, whatever the seed, and the extra
-// chapter runs clean with its two ghosts and refuge zone.
+// shipped scripts end on the success panel and on the death view, the walkthrough whatever the
+// seed, and the extra chapter's likewise.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -136,23 +136,36 @@ TEST(ChapterScriptsTest, TheExtraChapterRunsCleanWithItsGhosts) {
     EXPECT_FALSE(g[0] == -20 && g[2] == -12);  // it wandered off its starting point
 }
 
-// The extra chapter's car keys: the note stops the game until CONTINUE, and the keys unlock the
-// living-room door to the attic stairs. (Seed 1: the ghosts keep away from the garage.)
-TEST(ChapterScriptsTest, TheExtraChaptersKeysPauseTheGameUntilContinue) {
-    const Played r = play("DLC001", "dlc001-walkthrough.input", "12", 1);
+// The extra chapter from the hall to the attic balcony. The car keys' note stops the game until
+// CONTINUE and unlocks the living room with the flight up; the ghosts are shut in behind doors, so
+// the route holds whatever the seed.
+class ExtraWalkthroughSeeds : public ::testing::TestWithParam<int> {};
+
+TEST_P(ExtraWalkthroughSeeds, TheExtraChapterWalkthroughReachesTheSuccessPanel) {
+    const Played r = play("DLC001", "dlc001-walkthrough.input", "36", GetParam());
     EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
     ASSERT_TRUE(r.firstOn.count("Canvas/KeyNote"));
+    ASSERT_TRUE(r.firstOn.count("LivingRoomDoor/LivingRoomDoorZones"));
     EXPECT_FALSE(r.active.at("Canvas/KeyNote"));
     EXPECT_FALSE(r.active.at("KeyZone"));
     EXPECT_TRUE(r.active.at("PlayingView"));
-    EXPECT_TRUE(r.active.at("LivingRoomDoor/LivingRoomDoorZones"));
-    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
+    EXPECT_LT(r.firstOn.at("Canvas/KeyNote"), r.firstOn.at("Canvas/SuccessPanel"));
+    EXPECT_TRUE(r.active.at("Canvas/SuccessPanel"));
+    EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
+    EXPECT_EQ(std::count(r.sounds.begin(), r.sounds.end(), "door_opening"), 2);
+    // On the balcony outside the attic.
+    const auto& p = r.position.at("Player");
+    EXPECT_LT(p[0], -30);
+    EXPECT_NEAR(p[1], 5.08f, 0.01f);
 }
 
+INSTANTIATE_TEST_SUITE_P(ChapterScriptsTest, ExtraWalkthroughSeeds, ::testing::Range(0, 10));
+
 // An extra-chapter catch switches the player's "Alive" marker off; the level turns that into the
-// death view, and the ghost stays. (Seed 0: a ghost meets the player in the garage.)
+// death view, and the ghost stays.
 TEST(ChapterScriptsTest, AnExtraChapterCatchShowsTheDeathView) {
-    const Played r = play("DLC001", "dlc001-walkthrough.input", "12", 0);
+    const Played r = play("DLC001", "dlc001-caught.input", "40");
     EXPECT_TRUE(r.logs.empty()) << r.logs.front();
     EXPECT_TRUE(r.active.at("Canvas/DeathView"));
     EXPECT_TRUE(r.active.at("DeathCamera"));
@@ -160,6 +173,7 @@ TEST(ChapterScriptsTest, AnExtraChapterCatchShowsTheDeathView) {
     EXPECT_FALSE(r.active.at("TouchControls"));
     EXPECT_FALSE(r.watchedActive.at("Player"));
     EXPECT_TRUE(r.watchedActive.at("GhostA"));
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
 }
 
 }  // namespace
