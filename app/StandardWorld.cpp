@@ -84,6 +84,7 @@ StandardWorld::StandardWorld(StandardWorldSettings s) : contentDir_(s.contentDir
     videos_ = std::make_unique<VideoLibrary>(world_);
     input_->input().setScreenSize(s.screenWidth, s.screenHeight);
     screenFollower_ = std::make_unique<ScreenFollower>(world_, input_->input(), screen_);
+    animations_ = std::make_unique<AnimationSystem>(world_);
     input_->setUiActionHandler([this](const UiAction& a) { performUiAction(world_, a); });
 }
 

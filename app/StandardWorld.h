@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "anim/AnimationSystem.h"
 #include "audio/AudioOutput.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
@@ -49,6 +50,8 @@ struct StandardWorldSettings {
 //   3. AudioSystem    frameBegin: sources advance on the unscaled clock, sounds start
 //   4. NavSystem      afterFrameStep: navigation agents move after the frame handlers
 //   5. screen         frameBegin: the Screen service takes the input layer's screen size
+//   6. AnimationSystem afterFrameStep: clip animations sample after the frame handlers (and after
+//                     navigation agents moved)
 // The VideoLibrary (video files by clip name) has no frame hook; it is offered as a service.
 // Hooks added later (the trace writer, a live device) run after these.
 //
@@ -69,6 +72,7 @@ public:
     NavSystem& nav() { return *nav_; }
     VideoLibrary& videos() { return *videos_; }
     Screen& screen() { return screen_; }
+    AnimationSystem& animations() { return *animations_; }
     const std::string& contentDir() const { return contentDir_; }
 
 private:
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<VideoLibrary> videos_;
     std::unique_ptr<ScreenFollower> screenFollower_;
+    std::unique_ptr<AnimationSystem> animations_;
 };
 
 // Registers every class scene files may name: the engine's components and the game's scripts.

@@ -2,7 +2,7 @@
 
 namespace shadeon {
 
-// Registers the animation component classes (Animator) with the class registry, for scene files.
+// Registers the animation component classes (Animator, Animation) with the class registry, for scene files.
 void registerAnimClasses();
 
 }  // namespace shadeon

@@ -5,6 +5,9 @@ namespace shadeon {
 
 enum class Platform { Desktop, Android, IPhone };
 
+// How a phone shows the picture. LandscapeLeft: turned so that the device's left side is down.
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+
 const char* platformName(Platform p);
 // Parses "desktop", "android" or "iphone"; returns false for anything else.
 bool parsePlatform(const std::string& text, Platform& out);
@@ -21,8 +24,13 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
+    // The mouse cursor over the game's window; a live backend shows or hides it.
     bool cursorVisible() const { return cursorVisible_; }
     void setCursorVisible(bool v) { cursorVisible_ = v; }
+
+    // The orientation the game asks of a phone's screen; a live backend applies it.
+    ScreenOrientation screenOrientation() const { return orientation_; }
+    void setScreenOrientation(ScreenOrientation o) { orientation_ = o; }
 
     // Frames per second the live loop aims at; -1 runs as fast as the display allows.
     int targetFrameRate() const { return targetFrameRate_; }
@@ -36,6 +44,7 @@ private:
     Platform platform_ = Platform::Desktop;
     bool quitRequested_ = false;
     bool cursorVisible_ = true;
+    ScreenOrientation orientation_ = ScreenOrientation::AutoRotation;
     int targetFrameRate_ = -1;
     std::string dataDir_;
 };

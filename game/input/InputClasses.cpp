@@ -9,6 +9,12 @@
 #include "input/Btn_Sprint.h"
 #include "input/FPS_Input.h"
 #include "input/HubButton.h"
+#include "input/J_OrganizeOnScreen.h"
+#include "input/MobileScreenOrientation.h"
+#include "input/MouseLook.h"
+#include "input/PlayerMovement.h"
+#include "input/shubiao.h"
+#include "input/texiao.h"
 
 void registerInputClasses() {
     using shadeon::registerClass;
@@ -20,4 +26,11 @@ void registerInputClasses() {
     registerClass<Btn_Crouch>();
     registerClass<Btn_Sprint>();
     registerClass<Btn_DOOR>();
+    // Screen layout, orientation and tilt; touch tracking and the stand-alone look and walk scripts.
+    registerClass<J_OrganizeOnScreen>();
+    registerClass<MobileScreenOrientation>();
+    registerClass<texiao>();
+    registerClass<shubiao>();
+    registerClass<MouseLook>();
+    registerClass<PlayerMovement>();
 }

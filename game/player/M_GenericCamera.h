@@ -3,12 +3,16 @@
 
 #include "core/Core.h"
 
+namespace shadeon {
+class Camera;
+}
+
 // The abstract camera interface the self-contained agent talks to. No camera of the game
 // derives from it yet; its operations do nothing here.
 class M_GenericCamera : public shadeon::Behaviour {
 public:
-    virtual shadeon::Transform* CamToChild() const { return camToChild_; }
-    virtual void CamToChild(shadeon::Transform* t) { camToChild_ = t; }
+    virtual shadeon::Camera* CamToChild() const { return camToChild_; }
+    virtual void CamToChild(shadeon::Camera* cam) { camToChild_ = cam; }
     virtual void FireWeapon() {}
     virtual void InputVectorMove(shadeon::Vec3) {}
     virtual void InputVectorRot(shadeon::Vec3) {}
@@ -17,7 +21,7 @@ public:
     virtual void Impact(shadeon::Vec3) {}
     virtual void StringEvent(std::string) {}
     virtual void DisableCamera() {}
-    virtual void EnableCamera(shadeon::Transform*) {}
+    virtual void EnableCamera(shadeon::Camera*) {}
 
     static void describe(shadeon::ClassBuilder<M_GenericCamera>& c) { c.name("M_GenericCamera").base<shadeon::Behaviour>(); }
 
@@ -25,5 +29,5 @@ protected:
     M_GenericCamera() = default;
 
 private:
-    shadeon::Transform* camToChild_ = nullptr;
+    shadeon::Camera* camToChild_ = nullptr;
 };

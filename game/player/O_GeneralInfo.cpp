@@ -1,5 +1,6 @@
 #include "player/O_GeneralInfo.h"
 
+#include "anim/Animation.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "player/M_GenericAgent.h"
@@ -20,7 +21,7 @@ void O_GeneralInfo::Init(Behaviour& mono) {
     SceneObject& o = mono.object();
     trans = &mono.transform();
     obj = &o;
-    anim = byClassName(o, "Animation");
+    anim = o.getComponent<Animation>();
     audioSrc = byClassName(o, "AudioSource");
     contr = o.getComponent<CharacterController>();
     col = o.getComponent<Collider>();

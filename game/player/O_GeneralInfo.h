@@ -2,6 +2,7 @@
 #include "core/Core.h"
 
 namespace shadeon {
+class Animation;
 class CharacterController;
 class Collider;
 }  // namespace shadeon
@@ -15,7 +16,7 @@ class O_GeneralInfo {
 public:
     shadeon::Ref<shadeon::Transform> trans;
     shadeon::Ref<shadeon::SceneObject> obj;
-    shadeon::Ref<shadeon::Component> anim;      // the clip-animation component (by its data name)
+    shadeon::Ref<shadeon::Animation> anim;      // the clip-animation component
     shadeon::Ref<shadeon::Component> audioSrc;  // the audio source (by its data name)
     shadeon::Ref<shadeon::CharacterController> contr;
     shadeon::Ref<shadeon::Collider> col;

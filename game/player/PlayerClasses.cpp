@@ -9,6 +9,7 @@
 #include "player/M_CrouchControl.h"
 #include "player/M_GenericAgent.h"
 #include "player/M_GenericCamera.h"
+#include "player/M_RegularCamera.h"
 #include "player/PlatformMover.h"
 #include "player/PlayerController.h"
 #include "weapons/M_GenericGun.h"
@@ -35,6 +36,8 @@ void registerPlayerClasses() {
     registerClass<M_GenericAgent>();
     registerClass<M_GenericCamera>();
     registerClass<M_GenericGun>();
+    // The spring-driven view.
+    registerClass<M_RegularCamera>();
     // The hub-driven player agents, crouching and the test level's mover.
     registerClass<KONGZHI::M_Agent_Regular>();
     registerClass<PlayerController>();

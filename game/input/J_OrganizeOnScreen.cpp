@@ -1,0 +1,23 @@
+#include "input/J_OrganizeOnScreen.h"
+
+#include "render/Camera.h"
+#include "render/Screen.h"
+
+using namespace shadeon;
+
+void J_OrganizeOnScreen::onCreate() {
+    tran = &transform();
+    scrnX = scrnY = 0;
+}
+
+void J_OrganizeOnScreen::onFrame() {
+    Camera* c = cam;
+    if (!c) return;
+    const Screen* screen = world().tryService<Screen>();
+    const float w = static_cast<float>(screen ? screen->width() : Screen::kDefaultWidth);
+    const float h = static_cast<float>(screen ? screen->height() : Screen::kDefaultHeight);
+    if (scrnX == w && scrnY == h) return;
+    tran->setPosition(c->viewportToWorldPoint({xPercent, yPercent, length}));
+    scrnX = w;
+    scrnY = h;
+}

@@ -1,0 +1,5 @@
+#include "player/O_Modifier.h"
+
+int engineInstanceId(const shadeon::Tracked& t) { return static_cast<int>(t.slotIndex()); }
+
+void O_CharContModifier::Init(const shadeon::Component& comp) { instanceId = engineInstanceId(comp); }
