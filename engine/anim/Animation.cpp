@@ -238,6 +238,8 @@ void Animation::advance(float dt) {
         }
         if (s.fading) {
             s.weight = moveTowards(s.weight, s.fadeTarget, s.fadeRate * dt);
+            // Steps of a fade add up with rounding; a hair from the target is the target.
+            if (std::fabs(s.weight - s.fadeTarget) <= 1e-5f) s.weight = s.fadeTarget;
             if (s.weight == s.fadeTarget) {
                 s.fading = false;
                 if (s.weight <= 0 && s.stopWhenFaded) stopEntry(e);
