@@ -24,6 +24,7 @@
 #include "render/Render.h"
 #include "render/Screen.h"
 #include "ui/UiActions.h"
+#include "ui/UiSystem.h"
 
 namespace shadeon::app {
 
@@ -136,6 +137,7 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
     world.random().setSeed(o.seed);
 
     InputSystem input(world, std::move(inputConfig));
+    UiSystem ui(world, UiSystem::findFontPath(content));  // after input: reads its pointers
     PhysicsWorld physics(world);
     AudioSystem audio(world);
     NavSystem nav(world);
