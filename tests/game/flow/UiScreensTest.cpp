@@ -30,6 +30,7 @@ constexpr ScreenSize kScreens[] = {{1920, 1080}, {2400, 1080}, {1280, 720}, {960
 class UiScreensTest : public FlowTest {
 protected:
     void paintAt(ScreenSize s) {
+        standard.input().setScreenSize(s.width, s.height);
         screen.setSize(s.width, s.height);
         ui.paint();
     }
@@ -38,13 +39,8 @@ protected:
         const std::string path = std::string(SHADEON_PREVIEW_DIR) + "/" + name + ".png";
         EXPECT_TRUE(test::writePng(path, test::rasterise(ui.paint())));
     }
-    Screen screen;
-    UiSystem ui{world};
-    void SetUp() override {
-        FlowTest::SetUp();
-        world.provide<Screen>(&screen);
-    }
-    void TearDown() override { world.provide<Screen>(nullptr); }
+    Screen& screen = standard.screen();
+    UiSystem& ui = standard.ui();
 };
 
 TEST_F(UiScreensTest, Previews) {
