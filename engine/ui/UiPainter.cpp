@@ -119,8 +119,15 @@ void UiPainter::paintBox(const UiBox& box, const UiPointerLook& look) {
         }
         const float fill = image->fillAmount();
         const Rect shown{r.x, r.y, r.width * fill, r.height};
-        const int tex = image->picture() ? picture(image->picture()->name, image->picture()->frame) : -1;
-        quad(shown, c, tex, {0, 0, fill, 1});
+        if (image->picture()) {
+            quad(shown, c, picture(image->picture()->name, image->picture()->frame), {0, 0, fill, 1});
+        } else if (stateOf(o)) {
+            // A button without a picture gets the plain face, so a light label stays readable.
+            quad(shown, kBox * c);
+            frame(shown, std::max(1.0f, std::round(2 * s)), kFrame * c);
+        } else {
+            quad(shown, c);
+        }
     }
     if (const UiRawImage* raw = o.getComponent<UiRawImage>(); raw && raw->enabled()) {
         const int tex = raw->picture() ? picture(raw->picture()->name, raw->picture()->frame) : -1;

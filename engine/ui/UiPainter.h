@@ -24,7 +24,8 @@ struct UiPointerLook {
 // (UiImage with fillAmount, filling from the left; flat colour without a picture) or raw image,
 // slider track, fill and handle, toggle box and check, input field box, text and caret, then
 // its UiText. A button's or toggle's image is darkened while pressed and faded while it is not
-// interactable. Colours are clamped to 0..1.
+// interactable; without a picture it is the plain face (a dark box in a light frame, tinted by
+// the image's colour). Colours are clamped to 0..1.
 class UiPainter {
 public:
     explicit UiPainter(GlyphCache& glyphs) : glyphs_(glyphs) {}

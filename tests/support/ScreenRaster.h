@@ -86,7 +86,7 @@ inline bool writePng(const std::string& path, const RgbImage& img) {
     uLongf size = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-                  static_cast<uLong>(raw.size()), 9) != Z_OK)
+                  static_cast<uLong>(raw.size()), 3) != Z_OK)
         return false;
     packed.resize(size);
     std::string png("\x89PNG\r\n\x1a\n", 8), header;

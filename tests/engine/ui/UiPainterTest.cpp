@@ -129,7 +129,7 @@ TEST_F(UiPainterTest, FontSizeScalesWithTheCanvas) {
 }
 
 TEST_F(UiPainterTest, ButtonImageShowsPressedAndDisabledStates) {
-    paint(R"({"type": "UiImage"}, {"type": "UiButton"})");
+    paint(R"({"type": "UiImage", "fields": {"picture": "button"}}, {"type": "UiButton"})");
     const Color normal = ui.paint().quads.at(0).color;
     ui.press(0, {200, 120});
     const Color pressed = ui.paint().quads.at(0).color;
@@ -139,6 +139,14 @@ TEST_F(UiPainterTest, ButtonImageShowsPressedAndDisabledStates) {
     EXPECT_EQ(normal, Color::white());
     EXPECT_LT(pressed.r, normal.r);
     EXPECT_LT(disabled.a, normal.a);
+}
+
+TEST_F(UiPainterTest, AButtonWithoutPictureGetsTheDarkFace) {
+    // A white flat box under the default white label would hide it.
+    const ScreenDrawList& list = paint(R"({"type": "UiImage"}, {"type": "UiButton"})");
+    ASSERT_EQ(list.quads.size(), 5u);  // the face and its four frame edges
+    EXPECT_EQ(list.quads[0].color, UiPainter::kBox);
+    EXPECT_EQ(list.quads[1].color, UiPainter::kFrame);
 }
 
 }  // namespace
