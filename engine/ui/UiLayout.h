@@ -33,6 +33,8 @@ struct UiBox {
 class UiLayout {
 public:
     void update(const World& world, Vec2 screen);
+    // Forgets every box (their objects are about to end).
+    void clear() { boxes_.clear(); }
     const std::vector<UiBox>& boxes() const { return boxes_; }
     Vec2 screen() const { return screen_; }
     // The box of an object, or null when it was not laid out (inactive, not under a canvas).

@@ -144,6 +144,7 @@ void UiSystem::frameBegin(World& world) {
 }
 
 void UiSystem::sceneUnloading(World&) {
+    layout_.clear();
     held_.clear();
     focused_.reset(nullptr);
 }

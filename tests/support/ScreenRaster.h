@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,63 @@ inline bool writePng(const std::string& path, const RgbImage& img) {
     std::ofstream f(path, std::ios::binary);
     f << png;
     return static_cast<bool>(f);
+}
+
+// Reads a PNG written by writePng (8-bit RGB, no interlace, rows filtered with "none"); false
+// for anything else.
+inline bool readPng(const std::string& path, RgbImage& img) {
+    std::ifstream f(path, std::ios::binary);
+    const std::string data((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (data.size() < 8 || data.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) return false;
+    auto be32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int k = 0; k < 4; ++k) v = (v << 8) | static_cast<unsigned char>(data[at + static_cast<std::size_t>(k)]);
+        return v;
+    };
+    std::string packed;
+    for (std::size_t at = 8; at + 12 <= data.size();) {
+        const std::uint32_t len = be32(at);
+        const std::string type = data.substr(at + 4, 4);
+        if (at + 12 + len > data.size()) return false;
+        if (type == "IHDR") {
+            img.width = static_cast<int>(be32(at + 8));
+            img.height = static_cast<int>(be32(at + 12));
+            if (data.compare(at + 16, 5, std::string("\x08\x02\x00\x00\x00", 5)) != 0) return false;
+        } else if (type == "IDAT") {
+            packed += data.substr(at + 8, len);
+        }
+        at += 12 + len;
+    }
+    const std::size_t stride = static_cast<std::size_t>(img.width) * 3 + 1;
+    std::string raw(stride * static_cast<std::size_t>(img.height), '\0');
+    uLongf size = static_cast<uLongf>(raw.size());
+    if (img.width <= 0 || img.height <= 0 ||
+        uncompress(reinterpret_cast<Bytef*>(raw.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
+                   static_cast<uLong>(packed.size())) != Z_OK ||
+        size != raw.size())
+        return false;
+    img.rgb.clear();
+    for (int y = 0; y < img.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * stride;
+        if (raw[row] != 0) return false;
+        img.rgb.insert(img.rgb.end(), raw.begin() + static_cast<std::ptrdiff_t>(row + 1),
+                       raw.begin() + static_cast<std::ptrdiff_t>(row + stride));
+    }
+    return true;
+}
+
+// How far two pictures of the same size differ: the share of pixels whose channels differ by
+// more than `tolerance` (0..255); 1 for pictures of different sizes.
+inline double differingShare(const RgbImage& a, const RgbImage& b, int tolerance) {
+    if (a.width != b.width || a.height != b.height || a.rgb.size() != b.rgb.size()) return 1;
+    std::size_t off = 0;
+    for (std::size_t p = 0; p < a.rgb.size(); p += 3)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a.rgb[p + c]) - int(b.rgb[p + c])) > tolerance) {
+                ++off;
+                break;
+            }
+    return static_cast<double>(off) / (static_cast<double>(a.rgb.size()) / 3);
 }
 
 }  // namespace shadeon::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -111,6 +112,35 @@ TEST_F(UiScreensTest, LoadingScreenShowsItsBarAndPercentage) {
                 EXPECT_FLOAT_EQ(q.rect.x, bar.x) << at;
             }
         EXPECT_TRUE(found) << at;
+    }
+}
+
+// The menu and the loading screen at 50 % against their golden pictures (the draw list as the
+// software picture shows it). SHADEON_UPDATE_GOLDEN=1 writes them anew after an intended change.
+TEST_F(UiScreensTest, MenuAndLoadingScreenMatchTheirGoldenPictures) {
+    const struct {
+        const char* scene;
+        int frames;
+        const char* golden;
+    } screens[] = {{"MENU", 1, "menu-1280x720.png"}, {"LoadingScene0", 49, "loading-50-1280x720.png"}};
+    for (const auto& g : screens) {
+        ASSERT_TRUE(world.scenes().loadSceneNow(g.scene));
+        frames(g.frames);
+        paintAt({1280, 720});
+        const test::RgbImage now = test::rasterise(ui.paint());
+        const std::string path = std::string(SHADEON_SOURCE_DIR) + "/tests/game/flow/golden/" + g.golden;
+        if (const char* update = std::getenv("SHADEON_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+            ASSERT_TRUE(test::writePng(path, now)) << path;
+            continue;
+        }
+        test::RgbImage want;
+        ASSERT_TRUE(test::readPng(path, want)) << path;
+        const double share = test::differingShare(now, want, 24);
+        if (share > 0.002) {
+            std::filesystem::create_directories(SHADEON_PREVIEW_DIR);
+            test::writePng(std::string(SHADEON_PREVIEW_DIR) + "/now-" + g.golden, now);
+        }
+        EXPECT_LE(share, 0.002) << g.scene << ": see " << SHADEON_PREVIEW_DIR << "/now-" << g.golden;
     }
 }
 
