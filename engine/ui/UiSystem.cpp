@@ -18,12 +18,18 @@ namespace shadeon {
 UiSystem::UiSystem(World& world, std::string fontPath)
     : world_(world), fontPath_(std::move(fontPath)), painter_(glyphs_) {
     world.provide<UiSystem>(this);
+    world.provide<ScreenDrawList>(&list_);
     world.addSubsystem(this);
 }
 
 UiSystem::~UiSystem() {
     world_.removeSubsystem(this);
+    world_.provide<ScreenDrawList>(nullptr);
     world_.provide<UiSystem>(nullptr);
+}
+
+void UiSystem::render(World&) {
+    if (paintEachFrame_) paint();
 }
 
 std::string UiSystem::defaultFontPath() { return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"; }

@@ -19,7 +19,10 @@ class World;
 
 // Joins the UI to a world: routes pointer presses (the left mouse button, and every touch) to
 // the element under them, and lays out and paints the UI into a screen draw list when asked.
-// Offered to the renderer and tests as a world service (world.service<UiSystem>()).
+// Offered to the renderer and tests as a world service (world.service<UiSystem>()); its draw
+// list is also the world's ScreenDrawList service, which a renderer draws over the cameras.
+// With painting each frame on (off by default, so headless runs without pictures pay nothing),
+// the render step of every frame paints it, showing the UI as the frame is drawn.
 //
 // Pointers are read in frameBegin, so the input system must be created first. A press on a
 // button or toggle arms it and the release over the same element clicks or flips it; a press
@@ -37,6 +40,8 @@ public:
 
     // Lays out the UI as it is now and paints it. The list stays valid until the next call.
     const ScreenDrawList& paint();
+    void setPaintEachFrame(bool on) { paintEachFrame_ = on; }
+    bool paintEachFrame() const { return paintEachFrame_; }
     // The layout as of the last paint or pointer press.
     const UiLayout& layout() const { return layout_; }
     // Lays out the UI as it is now, for the current screen.
@@ -52,6 +57,7 @@ public:
     UiInputField* focused() const;
 
     void frameBegin(World& world) override;
+    void render(World& world) override;
     void sceneUnloading(World& world) override;
 
     // The Debian font package's WenQuanYi Micro Hei (Latin and Chinese).
@@ -73,6 +79,7 @@ private:
     World& world_;
     std::string fontPath_;
     bool fontTried_ = false;
+    bool paintEachFrame_ = false;
     GlyphCache glyphs_;
     UiLayout layout_;
     UiPainter painter_;

@@ -141,6 +141,17 @@ TEST_F(UiPainterTest, ButtonImageShowsPressedAndDisabledStates) {
     EXPECT_LT(disabled.a, normal.a);
 }
 
+TEST_F(UiPainterTest, TheWorldsScreenListIsPaintedEachFrameOnlyWhenAsked) {
+    load(scene(R"({"type": "UiImage"})"));
+    ASSERT_EQ(world.tryService<ScreenDrawList>(), &ui.paint());
+    world.find("Canvas/E")->setActive(false);
+    frames(1);
+    EXPECT_EQ(world.tryService<ScreenDrawList>()->quads.size(), 1u);  // as last painted
+    ui.setPaintEachFrame(true);
+    frames(1);
+    EXPECT_TRUE(world.tryService<ScreenDrawList>()->quads.empty());
+}
+
 TEST_F(UiPainterTest, AButtonWithoutPictureGetsTheDarkFace) {
     // A white flat box under the default white label would hide it.
     const ScreenDrawList& list = paint(R"({"type": "UiImage"}, {"type": "UiButton"})");
