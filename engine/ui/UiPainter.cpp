@@ -75,6 +75,11 @@ void UiPainter::frame(const Rect& r, float t, Color c) {
     quad({x1 - t, y0 + t, t, y1 - y0 - 2 * t}, c);
 }
 
+void UiPainter::part(const Rect& r, Color flat, const PicturePtr& pic, Rect uv) {
+    if (pic) quad(r, Color::white(), picture(pic->name, pic->frame), uv);
+    else quad(r, flat);
+}
+
 int UiPainter::picture(const std::string& name, int frame) {
     const std::string key = name + '#' + std::to_string(frame);
     if (auto it = pictures_.find(key); it != pictures_.end()) return it->second;
@@ -136,19 +141,23 @@ void UiPainter::paintBox(const UiBox& box, const UiPointerLook& look) {
     if (const UiSlider* slider = o.getComponent<UiSlider>(); slider && slider->enabled()) {
         const float t = std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
         const float h = std::abs(r.height);
-        quad(r, kTrack);
-        quad({r.x, r.y, r.width * t, r.height}, kFill);
+        part(r, kTrack, slider->trackPicture);
+        part({r.x, r.y, r.width * t, r.height}, kFill, slider->fillPicture, {0, 0, t, 1});
         if (slider->interactable()) {
             const float side = h * 1.5f;
-            quad({r.x + r.width * t - side / 2, r.center().y - side / 2, side, side}, kHandle);
+            part({r.x + r.width * t - side / 2, r.center().y - side / 2, side, side}, kHandle, slider->handlePicture);
         }
     }
     if (const UiToggle* toggle = o.getComponent<UiToggle>(); toggle && toggle->enabled()) {
         const float side = std::min(std::abs(r.width), std::abs(r.height));
         const Rect boxRect{r.xMin(), r.center().y - side / 2, side, side};
-        quad(boxRect, kBox);
-        frame(boxRect, std::max(1.0f, std::round(3 * s)), kFrame);
-        if (toggle->isOn()) quad(inset(boxRect, side * 0.25f), kFill);
+        if (toggle->boxPicture) {
+            part(boxRect, kBox, toggle->boxPicture);
+        } else {
+            quad(boxRect, kBox);
+            frame(boxRect, std::max(1.0f, std::round(3 * s)), kFrame);
+        }
+        if (toggle->isOn()) part(inset(boxRect, side * 0.25f), kFill, toggle->checkPicture);
     }
     if (const UiInputField* field = o.getComponent<UiInputField>(); field && field->enabled()) {
         quad(r, kBox);

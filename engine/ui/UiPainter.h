@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "render/ScreenDrawList.h"
+#include "ui/Picture.h"
 
 namespace shadeon {
 
@@ -22,10 +23,10 @@ struct UiPointerLook {
 
 // Turns a laid-out UI into screen quads, back to front. Per element, in this order: its image
 // (UiImage with fillAmount, filling from the left; flat colour without a picture) or raw image,
-// slider track, fill and handle, toggle box and check, input field box, text and caret, then
-// its UiText. A button's or toggle's image is darkened while pressed and faded while it is not
-// interactable; without a picture it is the plain face (a dark box in a light frame, tinted by
-// the image's colour). Colours are clamped to 0..1.
+// slider track, fill and handle, toggle box and check (each from its picture, or flat), input
+// field box, text and caret, then its UiText. A button's or toggle's image is darkened while
+// pressed and faded while it is not interactable; without a picture it is the plain face (a
+// dark box in a light frame, tinted by the image's colour). Colours are clamped to 0..1.
 class UiPainter {
 public:
     explicit UiPainter(GlyphCache& glyphs) : glyphs_(glyphs) {}
@@ -45,6 +46,8 @@ private:
     void quad(const Rect& r, Color c, int texture = -1, Rect uv = {0, 0, 1, 1});
     void frame(const Rect& r, float thickness, Color c);
     int picture(const std::string& name, int frame);
+    // A part drawn from its picture when it has one, else in its flat colour.
+    void part(const Rect& r, Color flat, const PicturePtr& picture, Rect uv = {0, 0, 1, 1});
     void text(const std::string& content, Color color, int pixelSize, const Rect& box, int align, bool wrap,
               Rect* caret = nullptr);
 

@@ -71,6 +71,18 @@ TEST_F(UiPainterTest, SliderDrawsTrackFillAndHandle) {
     EXPECT_EQ(ui.paint().quads.size(), 2u);
 }
 
+TEST_F(UiPainterTest, SliderPartsUseTheirPicturesAndTheFillShowsItsShare) {
+    const ScreenDrawList& list = paint(R"({"type": "UiSlider", "fields": {"value": 0.25, "trackPicture": "slider_track",
+        "fillPicture": "slider_fill"}})");
+    ASSERT_EQ(list.quads.size(), 3u);
+    auto pictureOf = [&](const ScreenQuad& q) { return q.texture < 0 ? std::string("flat") : list.textures[q.texture].picture; };
+    EXPECT_EQ(pictureOf(list.quads[0]), "slider_track");
+    EXPECT_EQ(pictureOf(list.quads[1]), "slider_fill");
+    expectRect(list.quads[1].uv, {0, 0, 0.25f, 1});  // the picture's left quarter, not squeezed
+    EXPECT_EQ(list.quads[1].color, Color::white());
+    EXPECT_EQ(pictureOf(list.quads[2]), "flat");  // no handle picture: the flat handle
+}
+
 TEST_F(UiPainterTest, ToggleShowsItsCheckOnlyWhenOn) {
     const std::size_t off = paint(R"({"type": "UiToggle"})").quads.size();
     get<UiToggle>("Canvas/E").setIsOn(true);

@@ -105,8 +105,9 @@ TEST_F(UiScreensTest, LoadingScreenShowsItsBarAndPercentage) {
         EXPECT_GT(percent.yMin(), bar.yMax()) << at;
         // The fill quad: the bar's own left half.
         bool found = false;
-        for (const ScreenQuad& q : ui.paint().quads)
-            if (q.color == UiPainter::kFill) {
+        const ScreenDrawList& list = ui.paint();
+        for (const ScreenQuad& q : list.quads)
+            if (q.texture >= 0 && list.textures[static_cast<std::size_t>(q.texture)].picture == "slider_fill") {
                 found = true;
                 EXPECT_NEAR(q.rect.width, bar.width / 2, 0.5f) << at;
                 EXPECT_FLOAT_EQ(q.rect.x, bar.x) << at;
