@@ -124,6 +124,64 @@ void UiSystem::cancel(int pointer) {
                 held_.end());
 }
 
+namespace {
+
+// The character a key types, or 0.
+char typedChar(Key k, bool shift) {
+    const int i = static_cast<int>(k);
+    if (k >= Key::A && k <= Key::Z) return static_cast<char>((shift ? 'A' : 'a') + (i - static_cast<int>(Key::A)));
+    if (k >= Key::Digit0 && k <= Key::Digit9) return static_cast<char>('0' + (i - static_cast<int>(Key::Digit0)));
+    if (k >= Key::Keypad0 && k <= Key::Keypad9) return static_cast<char>('0' + (i - static_cast<int>(Key::Keypad0)));
+    switch (k) {
+        case Key::Space: return ' ';
+        case Key::Period:
+        case Key::KeypadPeriod: return '.';
+        case Key::Minus:
+        case Key::KeypadMinus: return shift ? '_' : '-';
+        case Key::Comma: return ',';
+        case Key::Slash: return '/';
+        case Key::Semicolon: return shift ? ':' : ';';
+        default: return 0;
+    }
+}
+
+// `text` without its last code point.
+std::string dropLast(std::string text) {
+    while (!text.empty()) {
+        const unsigned char c = static_cast<unsigned char>(text.back());
+        text.pop_back();
+        if ((c & 0xC0) != 0x80) break;  // stop after the lead byte
+    }
+    return text;
+}
+
+}  // namespace
+
+void UiSystem::type(const Input& in) {
+    UiInputField* field = focused();
+    if (!field) return;
+    const Ref<Component> self(field);
+    const bool shift = in.key(Key::LeftShift) || in.key(Key::RightShift);
+    for (int i = 0; i < kKeyCount && self; ++i) {
+        const Key k = static_cast<Key>(i);
+        if (!in.keyDown(k)) continue;
+        if (k == Key::Return || k == Key::KeypadEnter) {
+            focused_.reset(nullptr);
+            field->submit(field->text());
+            return;
+        }
+        if (k == Key::Escape) {
+            focused_.reset(nullptr);
+            return;
+        }
+        if (k == Key::Backspace) {
+            field->setText(dropLast(field->text()));
+        } else if (const char c = typedChar(k, shift)) {
+            field->setText(field->text() + c);
+        }
+    }
+}
+
 void UiSystem::frameBegin(World& world) {
     const Input* in = world.tryService<Input>();
     if (!in) return;
@@ -147,6 +205,7 @@ void UiSystem::frameBegin(World& world) {
             case TouchPhase::Canceled: cancel(t.fingerId); break;
         }
     }
+    type(*in);
 }
 
 void UiSystem::sceneUnloading(World&) {

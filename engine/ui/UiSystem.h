@@ -13,6 +13,7 @@
 namespace shadeon {
 
 class Component;
+class Input;
 class SceneObject;
 class UiInputField;
 class World;
@@ -27,8 +28,11 @@ class World;
 // Pointers are read in frameBegin, so the input system must be created first. A press on a
 // button or toggle arms it and the release over the same element clicks or flips it; a press
 // on a slider sets its value from the pointer's x and drags it until release; a press on an
-// input field gives it the focus (the caret), a press anywhere else takes the focus away. On a
-// phone the mouse button only mirrors the first finger, so only the touches count there.
+// input field gives it the focus (the caret), a press anywhere else takes the focus away; keys
+// pressed while a field has the focus type into it (letters, with shift in capitals, digits,
+// space and . - , / ;), backspace takes the last character away, return confirms the text
+// (its end-edit event) and, like escape, ends the focus. On a phone the mouse button only
+// mirrors the first finger, so only the touches count there.
 class UiSystem final : public Subsystem {
 public:
     // `fontPath`: the UI font; opened on the first paint. A file that cannot be read is an
@@ -74,6 +78,7 @@ private:
         Ref<SceneObject> target;
     };
     Held* held(int pointer);
+    void type(const Input& input);
     void slideTo(SceneObject& target, Vec2 at);
 
     World& world_;

@@ -130,6 +130,22 @@ TEST_F(UiPointerInputTest, SlidersFollowTheDragAndFieldsTakeTheFocus) {
     EXPECT_EQ(ui.focused(), nullptr);  // a press anywhere else
 }
 
+TEST_F(UiPointerInputTest, KeysTypeIntoTheFocusedFieldAndReturnConfirmsIt) {
+    UiInputField& field = get<UiInputField>("Canvas/Name");
+    std::vector<std::string> ended;
+    field.addEndEditListener([&](const std::string& t) { ended.push_back(t); });
+    play("0 key a down\n1 key a up\n"  // not focused yet: nothing typed
+         "2 mousepos 1100 830\n3 mouse 0 down\n4 mouse 0 up\n"
+         "5 key left shift down\n6 key b down\n7 key b up\n8 key left shift up\n"
+         "9 key 1 down\n9 key space down\n10 key 1 up\n10 key space up\n11 key x down\n12 key x up\n"
+         "13 key backspace down\n14 key backspace up\n15 key period down\n16 key period up\n"
+         "17 key return down\n18 key return up\n19 key c down\n",
+         21);
+    EXPECT_EQ(field.text(), "B1 .");
+    EXPECT_EQ(ended, (std::vector<std::string>{"B1 ."}));
+    EXPECT_EQ(ui.focused(), nullptr);  // return ends the focus: "c" went nowhere
+}
+
 TEST_F(UiPointerInputTest, SliderValueFollowsThePointerWhileHeld) {
     const struct {
         float x, value;
