@@ -1,0 +1,191 @@
+// The live loop under SDL's offscreen video driver and OpenAL Soft's null driver: a recorded
+// session replays to the same trace, and closing the window during a background load ends the
+// session with no thread left behind.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "LivePlay.h"
+#include "Runner.h"
+#include "StandardWorld.h"
+#include "core/Core.h"
+
+namespace shadeon::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+int threadCount() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+SDL_Event key(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    return e;
+}
+SDL_Event motion(int x, int y, int dx, int dy) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.xrel = dx;
+    e.motion.yrel = dy;
+    return e;
+}
+SDL_Event button(Uint8 b, bool down, int x, int y) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = b;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+class LivePlayTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+    }
+    void SetUp() override {
+        resetStaticState();
+        dir = fs::temp_directory_path() / ("shadeon_live_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        fs::remove_all(dir);
+        resetStaticState();
+    }
+    fs::path dir;
+};
+
+// Played live with events arriving from SDL's queue, recorded, then replayed by the runner.
+TEST_F(LivePlayTest, ARecordedSessionReplaysToTheSameTrace) {
+    // The playground with keys and mouse look, and on a phone platform with the mouse as fingers
+    // on the d-pad (lower left) and the jump button.
+    struct Session {
+        const char* platform;
+        std::map<int, std::vector<SDL_Event>> events;  // pushed after the frame
+    };
+    const Session sessions[] = {
+        {"desktop",
+         {{2, {key(SDL_SCANCODE_W, true)}},
+          {10, {motion(900, 500, 30, 0), motion(930, 500, 30, 4)}},
+          {20, {key(SDL_SCANCODE_SPACE, true), key(SDL_SCANCODE_D, true)}},
+          {23, {key(SDL_SCANCODE_SPACE, false)}},
+          {35, {key(SDL_SCANCODE_W, false), key(SDL_SCANCODE_D, false), button(SDL_BUTTON_LEFT, true, 930, 500)}},
+          {40, {button(SDL_BUTTON_LEFT, false, 930, 500)}}}},
+        {"android",
+         {{2, {button(SDL_BUTTON_LEFT, true, 312, 1080 - 243)}},
+          {4, {motion(312, 1080 - 300, 0, -57)}},
+          {30, {button(SDL_BUTTON_RIGHT, true, 1640, 1080 - 151)}},
+          {33, {button(SDL_BUTTON_RIGHT, false, 1640, 1080 - 151)}},
+          {40, {button(SDL_BUTTON_LEFT, false, 312, 1080 - 300)}}}},
+    };
+    for (const Session& s : sessions) {
+        SCOPED_TRACE(s.platform);
+        resetStaticState();
+        const std::string record = (dir / (std::string(s.platform) + ".input")).string();
+        std::ostringstream live;
+        PlayOptions o;
+        o.scene = "playground";
+        parsePlatform(s.platform, o.platform);
+        o.screenWidth = 1920;
+        o.screenHeight = 1080;
+        o.seed = 7;
+        o.recordFile = record;
+        o.dataDir = (dir / "data").string();
+        o.trace = &live;
+        o.watch = {"Player"};
+        o.maxFrames = 50;
+        o.afterFrame = [&](int frame, StandardWorld&) {
+            if (auto it = s.events.find(frame); it != s.events.end())
+                for (const SDL_Event& e : it->second) push(e);
+        };
+        std::ostringstream err;
+        ASSERT_EQ(playLive(o, err), 0) << err.str();
+
+        resetStaticState();
+        std::ostringstream replay, out, runErr;
+        CommandLine cmd = parseCommandLine({"run", "--scene", "playground", "--platform", s.platform, "--seed", "7",
+                                            "--screen", "1920x1080", "--fps", "60", "--frames", "50", "--input", record,
+                                            "--data-dir", o.dataDir, "--trace", "-", "--watch", "Player"},
+                                           out, runErr);
+        ASSERT_EQ(cmd.command, CommandLine::Command::Run) << runErr.str();
+        ASSERT_EQ(runTrace(cmd.run, replay, runErr), 0) << runErr.str();
+        EXPECT_EQ(live.str(), replay.str());
+        // The session moved and turned the player: its first and last reports differ.
+        const std::string t = live.str();
+        const auto first = t.find("\"object\":\"Player\"");
+        const auto last = t.rfind("\"object\":\"Player\"");
+        ASSERT_NE(first, std::string::npos);
+        EXPECT_NE(t.substr(first, t.find('\n', first) - first), t.substr(last, t.find('\n', last) - last));
+    }
+}
+
+TEST_F(LivePlayTest, ClosingTheWindowDuringABackgroundLoadLeavesNoThreadRunning) {
+    const int before = threadCount();
+    int during = 0;
+    std::string sceneAtClose;
+    PlayOptions o;
+    o.scene = "LoadingScene0";  // prepares the first chapter beside the frames
+    o.dataDir = (dir / "data").string();
+    o.maxFrames = 600;
+    int frames = 0;
+    o.afterFrame = [&](int frame, StandardWorld& w) {
+        frames = frame + 1;
+        if (frame != 1) return;
+        during = threadCount();
+        sceneAtClose = w.world().scenes().activeSceneName();
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        push(e);
+    };
+    std::ostringstream err;
+    EXPECT_EQ(playLive(o, err), 0) << err.str();
+    EXPECT_EQ(frames, 3);  // the frame after the close request is the last
+    EXPECT_EQ(sceneAtClose, "LoadingScene0");
+    EXPECT_GT(during, before);
+    EXPECT_EQ(threadCount(), before);
+}
+
+TEST(PlayCommandLineTest, OptionsAndBadValues) {
+    std::ostringstream out, err;
+    CommandLine c = parseCommandLine({"play", "--scene", "MENU", "--platform", "android", "--screen", "800x600",
+                                      "--fullscreen", "--seed", "9", "--record", "r.input", "--data-dir", "d"},
+                                     out, err);
+    ASSERT_EQ(c.command, CommandLine::Command::Play) << err.str();
+    EXPECT_EQ(c.play.scene, "MENU");
+    EXPECT_EQ(c.play.platform, Platform::Android);
+    EXPECT_EQ(c.play.screenWidth, 800);
+    EXPECT_EQ(c.play.screenHeight, 600);
+    EXPECT_TRUE(c.play.fullscreen);
+    EXPECT_EQ(c.play.seed, 9u);
+    EXPECT_EQ(c.play.recordFile, "r.input");
+    EXPECT_EQ(c.play.dataDir, "d");
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
+             {"play", "--screen", "800"}, {"play", "--platform", "ios"}, {"play", "--frames", "3"}}) {
+        std::ostringstream o2, e2;
+        const CommandLine b = parseCommandLine(bad, o2, e2);
+        EXPECT_EQ(b.command, CommandLine::Command::None) << bad[1];
+        EXPECT_EQ(b.exitStatus, 2) << bad[1];
+        EXPECT_NE(e2.str().find("shadeon:"), std::string::npos) << bad[1];
+    }
+}
+
+}  // namespace
+}  // namespace shadeon::app
