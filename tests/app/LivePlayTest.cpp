@@ -163,6 +163,31 @@ TEST_F(LivePlayTest, ClosingTheWindowDuringABackgroundLoadLeavesNoThreadRunning)
     EXPECT_EQ(threadCount(), before);
 }
 
+TEST_F(LivePlayTest, AWindowResizeReachesTheScreenTheGameMeasuresAgainst) {
+    PlayOptions o;
+    o.scene = "MENU";
+    o.dataDir = (dir / "data").string();
+    o.screenWidth = 1024;
+    o.screenHeight = 576;
+    o.maxFrames = 3;
+    std::vector<std::pair<int, int>> sizes;
+    o.afterFrame = [&](int frame, StandardWorld& w) {
+        sizes.emplace_back(w.screen().width(), w.screen().height());
+        if (frame == 0) {
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+            e.window.data1 = 800;
+            e.window.data2 = 500;
+            push(e);
+        }
+    };
+    std::ostringstream err;
+    ASSERT_EQ(playLive(o, err), 0) << err.str();
+    const std::vector<std::pair<int, int>> expected{{1024, 576}, {800, 500}, {800, 500}};
+    EXPECT_EQ(sizes, expected);
+}
+
 TEST(PlayCommandLineTest, OptionsAndBadValues) {
     std::ostringstream out, err;
     CommandLine c = parseCommandLine({"play", "--scene", "MENU", "--platform", "android", "--screen", "800x600",

@@ -28,6 +28,7 @@ struct Heard {
     test::WaveRecording wave;
     double firstFrameAt = 0;  // [Unit: s] since the device opened
     int64_t startFrame = -1;  // the frame the opening sound started in
+    double startedAt = 0;     // [Unit: s] since the device opened, when the game started it
 };
 
 // A content root with the game's scenes and a 0.4 s tone as the key door's opening sound.
@@ -60,7 +61,10 @@ Heard play(const fs::path& content, float distance, int frames) {
         StandardWorld standard(std::move(s));
         World& world = standard.world();
         standard.audio().addSoundStartListener([&](const AudioSource&, const AudioClip& clip) {
-            if (clip.name == "key-opening" && h.startFrame < 0) h.startFrame = world.time().frameCount();
+            if (clip.name == "key-opening" && h.startFrame < 0) {
+                h.startFrame = world.time().frameCount();
+                h.startedAt = std::chrono::duration<double>(Clock::now() - opened).count();
+            }
         });
         EXPECT_TRUE(world.scenes().loadSceneNow("doors")) << world.log().count(LogLevel::Error);
         for (const auto& e : world.log().entries()) ADD_FAILURE() << e.text;
@@ -93,15 +97,14 @@ TEST(LiveSoundTest, TheDoorOpeningIsHeardOnItsTraceFrameAndFallsWithDistance) {
         ASSERT_EQ(h->wave.channels, 2);
         ASSERT_GT(h->wave.frames(), 0u);
         EXPECT_EQ(h->startFrame, kOpeningFrame);  // the same frame as in the trace
-        // Heard when its frame began, give or take the device's mixing period.
-        const double expected = h->firstFrameAt + kOpeningFrame / 60.0;
-        EXPECT_NEAR(h->wave.onset(0.01f), expected, 0.06);
-        EXPECT_LT(h->wave.rms(0, expected - 0.06), 0.001);  // silence before
+        // Heard when its frame started it (about 46 / 60 s into the play), give or take the
+        // device's mixing period.
+        EXPECT_NEAR(h->startedAt - h->firstFrameAt, kOpeningFrame / 60.0, 0.1);
+        EXPECT_NEAR(h->wave.onset(0.01f), h->startedAt, 0.06);
+        EXPECT_LT(h->wave.rms(0, h->startedAt - 0.06), 0.001);  // silence before
     }
-    const double onset = nearby.firstFrameAt + kOpeningFrame / 60.0;
-    const double nearLevel = nearby.wave.rms(onset + 0.05, onset + 0.35);
-    const double farLevel = far.wave.rms(far.firstFrameAt + kOpeningFrame / 60.0 + 0.05,
-                                         far.firstFrameAt + kOpeningFrame / 60.0 + 0.35);
+    const double nearLevel = nearby.wave.rms(nearby.startedAt + 0.05, nearby.startedAt + 0.35);
+    const double farLevel = far.wave.rms(far.startedAt + 0.05, far.startedAt + 0.35);
     EXPECT_GT(nearLevel, 0.05);
     // Inverse distance from 1 m: a quarter of the level at four times the distance.
     EXPECT_NEAR(farLevel / nearLevel, 1.5 / 6.0, 0.07);

@@ -26,7 +26,7 @@ TEST(OpenAlAudioOutputTest, AStreamedClipPlaysOnAndFollowsMasterVolumeAndStop) {
     EXPECT_NEAR(clip->length, 11.0, 0.01);
 
     test::captureOpenAlTo(root / "heard.wav");
-    Clock::time_point opened, start;
+    Clock::time_point opened, start, quieter, stopped;
     {
         World world;
         auto output = std::make_unique<OpenAlAudioOutput>(world);
@@ -37,18 +37,26 @@ TEST(OpenAlAudioOutputTest, AStreamedClipPlaysOnAndFollowsMasterVolumeAndStop) {
         start = Clock::now();
         speaker.play();
         for (int f = 0; f < 96; ++f) {  // 1.6 s at 60 frames per second
-            if (f == 48) audio.setMasterVolume(0.25f);
-            if (f == 84) speaker.stop();
+            if (f == 48) {
+                audio.setMasterVolume(0.25f);
+                quieter = Clock::now();
+            }
+            if (f == 84) {
+                speaker.stop();
+                stopped = Clock::now();
+            }
             world.step(1.0 / 60);
             std::this_thread::sleep_until(start + std::chrono::microseconds((f + 1) * 1'000'000 / 60));
         }
     }
     const test::WaveRecording heard = test::readWave(root / "heard.wav");
     ASSERT_EQ(heard.channels, 2);
-    const double t0 = std::chrono::duration<double>(start - opened).count();
-    const double full = heard.rms(t0 + 0.2, t0 + 0.7);
-    const double quarter = heard.rms(t0 + 1.05, t0 + 1.35);  // past the first second of buffers
-    const double after = heard.rms(t0 + 1.5, t0 + 1.58);
+    const auto at = [&](Clock::time_point t) { return std::chrono::duration<double>(t - opened).count(); };
+    const double full = heard.rms(at(start) + 0.2, at(quieter) - 0.1);
+    // From before the first second of buffers ran out until the stop.
+    const double quarter = heard.rms(at(quieter) + 0.1, at(stopped) - 0.05);
+    const double after = heard.rms(at(stopped) + 0.08, at(stopped) + 0.16);
+    ASSERT_GT(at(stopped) - at(start), 1.1);  // the stream was refilled before the stop
     EXPECT_GT(full, 0.1);
     EXPECT_NEAR(quarter / full, 0.25, 0.05);
     EXPECT_LT(after, 0.002);
