@@ -19,6 +19,19 @@ bool parseScreen(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// "0,30,120": frame numbers (0-based), at least one.
+bool parseShotFrames(const std::string& text, std::vector<int>& frames) {
+    static const std::regex pattern(R"(^[0-9]{1,9}(,[0-9]{1,9})*$)");
+    if (!std::regex_match(text, pattern)) return false;
+    frames.clear();
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t comma = text.find(',', at);
+        frames.push_back(std::stoi(text.substr(at, comma - at)));
+        at = comma == std::string::npos ? text.size() : comma + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -47,6 +60,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     run->add_option("--data-dir", o.dataDir, "Root folder of the device file system");
     run->add_option("--content", o.contentDir, "Folder holding scenes/ and config/")->check(CLI::ExistingDirectory);
     run->add_option("--screen", screen, "Screen size in pixels, WxH (default 1920x1080)");
+    std::string shots;
+    auto* shotOpt = run->add_option("--shot", shots, "Frames to draw and save as pictures: FRAME[,FRAME...]");
+    run->add_option("--shots", o.shotDir, "Folder for the pictures of --shot (default: the working directory)");
 
     CLI::App* play = app.add_subcommand("play", "Play the game in a window.");
     PlayOptions& p = result.play;
@@ -97,6 +113,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     }
     if (!screen.empty() && !parseScreen(screen, o.screenWidth, o.screenHeight)) {
         err << "shadeon: --screen: expected WIDTHxHEIGHT such as 1920x1080, got '" << screen << "'\n";
+        result.exitStatus = 2;
+        return result;
+    }
+    if (shotOpt->count() > 0 && !parseShotFrames(shots, o.shotFrames)) {
+        err << "shadeon: --shot: expected frame numbers such as 0,30,120, got '" << shots << "'\n";
         result.exitStatus = 2;
         return result;
     }

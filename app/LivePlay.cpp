@@ -12,13 +12,29 @@
 #include "TraceWriter.h"
 #include "audio/OpenAlAudioOutput.h"
 #include "core/SceneManager.h"
+#include "core/Subsystem.h"
 #include "input/InputRecorder.h"
 #include "input/SdlInputBackend.h"
+#include "render/RenderQuality.h"
 
 namespace shadeon::app {
 
 namespace {
+
 using Clock = std::chrono::steady_clock;
+
+// Draws the world into the window in the frame's render step, while it exists.
+class WindowDrawer final : public Subsystem {
+public:
+    WindowDrawer(World& world, LiveWindow& window) : world_(world), window_(window) { world.addSubsystem(this); }
+    ~WindowDrawer() override { world_.removeSubsystem(this); }
+    void render(World& world) override { window_.draw(world); }
+
+private:
+    World& world_;
+    LiveWindow& window_;
+};
+
 }  // namespace
 
 int playLive(const PlayOptions& o, std::ostream& err) {
@@ -34,7 +50,8 @@ int playLive(const PlayOptions& o, std::ostream& err) {
 
     std::unique_ptr<LiveWindow> window;
     try {
-        window = std::make_unique<LiveWindow>("Shadeon", o.screenWidth, o.screenHeight, o.fullscreen, true);
+        window = std::make_unique<LiveWindow>("Shadeon", o.screenWidth, o.screenHeight, o.fullscreen,
+                                              RenderQuality{}.verticalSync, err);
     } catch (const std::exception& e) {
         err << "shadeon: play: " << e.what() << "\n";
         return 1;
@@ -80,6 +97,7 @@ int playLive(const PlayOptions& o, std::ostream& err) {
         device.setRecorder(&recorder);
     }
 
+    WindowDrawer drawer(world, *window);
     std::unique_ptr<TraceWriter> trace;
     if (o.trace) {
         trace = std::make_unique<TraceWriter>(*o.trace, true, o.watch, err);
@@ -106,6 +124,7 @@ int playLive(const PlayOptions& o, std::ostream& err) {
         world.step(dt);
         if (trace) trace->endFrame();
         if (o.platform == Platform::Desktop) device.setRelativeMouse(!world.app().cursorVisible());
+        if (o.onPicture && window->draws()) o.onPicture(frame, window->readPixels());
         window->present();
         if (o.afterFrame) o.afterFrame(frame, *standard);
         if (world.app().quitRequested()) {

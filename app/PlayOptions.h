@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Application.h"
+#include "render/Image.h"
 
 namespace shadeon::app {
 
@@ -29,6 +30,8 @@ struct PlayOptions {
     std::ostream* trace = nullptr;
     std::vector<std::string> watch;
     std::function<void(int frame, StandardWorld&)> afterFrame;
+    // Called with each drawn frame's picture, before it is shown (costs a read-back).
+    std::function<void(int frame, const Image&)> onPicture;
     int maxFrames = -1;
 };
 

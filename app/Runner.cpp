@@ -5,8 +5,11 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 
+#include "ShotTaker.h"
 #include "StandardWorld.h"
+#include "TargetLookup.h"
 #include "TraceWriter.h"
 #include "core/SceneManager.h"
 #include "core/World.h"
@@ -77,6 +80,16 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
 
     TraceWriter trace(*traceOut, o.trace.has_value(), o.watch, err);
     trace.attach(world);
+    // Pictures of chosen frames; a run without --shot needs no graphics at all.
+    std::unique_ptr<ShotTaker> shots;
+    if (!o.shotFrames.empty()) {
+        shots = std::make_unique<ShotTaker>(world, std::set<int>(o.shotFrames.begin(), o.shotFrames.end()), o.shotDir);
+        if (std::string error; !shots->open(o.screenWidth, o.screenHeight, error)) {
+            err << "shadeon: " << error << "\n";
+            trace.detach();
+            return 2;
+        }
+    }
     trace.beginFrame(0, 0.0);
     if (!world.scenes().loadSceneNow(o.scene)) {
         trace.detach();
@@ -86,6 +99,7 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
     const double dt = 1.0 / o.fps;
     for (int frame = 0; frame < o.frames; ++frame) {
         trace.beginFrame(frame, frame * dt);
+        if (shots) shots->beginFrame(frame);
         world.step(dt);
         trace.endFrame();
         if (world.app().quitRequested()) {

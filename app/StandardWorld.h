@@ -14,6 +14,7 @@
 #include "nav/NavSystem.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Screen.h"
+#include "video/VideoLibrary.h"
 
 namespace shadeon::app {
 
@@ -49,6 +50,7 @@ struct StandardWorldSettings {
 //   3. AudioSystem    frameBegin: sources advance on the unscaled clock, sounds start
 //   4. NavSystem      afterFrameStep: navigation agents move after the frame handlers
 //   5. screen         frameBegin: the Screen service takes the input layer's screen size
+// The VideoLibrary (video files by clip name) has no frame hook; it is offered as a service.
 // Hooks added later (the trace writer, a live device) run after these.
 //
 // Construction throws std::runtime_error naming the file when the content's configuration
@@ -66,6 +68,7 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     AudioSystem& audio() { return *audio_; }
     NavSystem& nav() { return *nav_; }
+    VideoLibrary& videos() { return *videos_; }
     Screen& screen() { return screen_; }
     const std::string& contentDir() const { return contentDir_; }
 
@@ -79,6 +82,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<NavSystem> nav_;
+    std::unique_ptr<VideoLibrary> videos_;
     std::unique_ptr<ScreenFollower> screenFollower_;
 };
 

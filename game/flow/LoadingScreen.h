@@ -13,7 +13,8 @@ inline int loadingTarget(float progress) { return static_cast<int>(progress * 10
 
 // A loading screen: loads its holder's scene in the background with the switch held back,
 // counts 1..100 on the slider and text one step per frame (never past the real progress), then
-// lets the loaded scene replace the screen.
+// lets the loaded scene replace the screen. A scene that cannot be loaded, whether its load fails
+// before it is ready or when it is built, sends the player back to the menu loader's scene.
 template <class Holder>
 class LoadingScreen : public shadeon::Behaviour {
 public:
@@ -30,14 +31,16 @@ public:
     shadeon::Routine loadScene() {
         int displayProgress = 0;
         int toProgress = 0;
-        std::shared_ptr<shadeon::SceneLoad> op = world().scenes().loadSceneInBackground(Holder::GetInstance()->loadName);
+        const std::string target = Holder::GetInstance()->loadName;
+        std::shared_ptr<shadeon::SceneLoad> op = world().scenes().loadSceneInBackground(target);
         op->setAllowActivation(false);
         for (;;) {
             const float progress = op->progress();
             if (progress >= 0.9f) break;
-            // A scene that cannot be loaded never reaches 0.9: stay on the screen rather than
-            // spin forever (the load's error is in the log).
-            if (op->failed()) co_return;
+            if (op->failed()) {  // it never reaches 0.9
+                fallBack(target);
+                co_return;
+            }
             toProgress = loadingTarget(progress);
             while (displayProgress < toProgress) {
                 ++displayProgress;
@@ -53,6 +56,29 @@ public:
             co_await shadeon::endOfFrame();
         }
         op->setAllowActivation(true);
+        // The loaded scene replaces this one at the end of the frame, ending the routine with it;
+        // a scene that fails to build then leaves the screen up.
+        for (;;) {
+            co_await shadeon::endOfFrame();
+            if (op->failed()) {
+                fallBack(target);
+                co_return;
+            }
+            if (op->isDone()) co_return;
+        }
+    }
+
+private:
+    // The target cannot be loaded (the reason is in the log): back to the menu loader's scene,
+    // unless that is the target itself, which would fail the same way.
+    void fallBack(const std::string& target) {
+        const std::string menu = Globalmenu::GetInstance()->loadName;
+        if (menu == target) {
+            world().log().error("Loading screen: '" + target + "' cannot be loaded; staying on the loading screen");
+            return;
+        }
+        world().log().info("Loading screen: '" + target + "' cannot be loaded; back to '" + menu + "'");
+        world().scenes().loadScene(menu);
     }
 
 protected:

@@ -50,6 +50,15 @@ void Btn_DPad::computerFrame() {
     FPS_Events::InputMovementVector(inputVec_);
 }
 
+void Btn_DPad::buttonDisabled() {
+    const bool held = btnInfo.fingerId != FPS_Input::kFreeFinger;
+    const bool keysMoving = isComputerControlled() && inputVec_ != shadeon::Vec3::zero();
+    if (!held && !keysMoving) return;
+    inputVec_ = shadeon::Vec3::zero();
+    FPS_Events::InputMovementVector(shadeon::Vec3::zero());
+    if (held) showKnob(false);
+}
+
 void Btn_DPad::showKnob(bool shown) const {
     if (shadeon::Transform* knob = dPadBtn.joystickGraphic) knob->object().setActive(shown);
 }

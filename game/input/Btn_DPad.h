@@ -7,6 +7,9 @@
 // as the movement vector (x strafe, z forward, each in -1..1) and the knob graphic follows the
 // finger. The lift publishes one zero vector and hides the knob. On a computer the "Horizontal"
 // and "Vertical" axes are published instead, every frame, also when both are 0.
+// Switched off while it moves the character (a finger holds it, or on a computer the last
+// reading was not zero), the pad publishes one zero vector and hides the knob, so the character
+// does not walk on with its controls gone. The finger keeps the pad until it lifts (the hub's rule).
 class Btn_DPad : public HubButton {
 public:
     // The pad's settings, filled in the scene editor.
@@ -41,6 +44,7 @@ protected:
     void onTouchHold(const shadeon::Touch& touch) override;
     void onTouchUp(const shadeon::Touch& touch) override;
     void computerFrame() override;
+    void buttonDisabled() override;
 
 private:
     void showKnob(bool shown) const;

@@ -76,7 +76,7 @@ protected:
 // Played live with events arriving from SDL's queue, recorded, then replayed by the runner.
 TEST_F(LivePlayTest, ARecordedSessionReplaysToTheSameTrace) {
     // The playground with keys and mouse look, and on a phone platform with the mouse as fingers
-    // on the d-pad (lower left) and the jump button.
+    // on the d-pad (lower left) and the jump button. A small window keeps the drawing cheap.
     struct Session {
         const char* platform;
         std::map<int, std::vector<SDL_Event>> events;  // pushed after the frame
@@ -84,17 +84,17 @@ TEST_F(LivePlayTest, ARecordedSessionReplaysToTheSameTrace) {
     const Session sessions[] = {
         {"desktop",
          {{2, {key(SDL_SCANCODE_W, true)}},
-          {10, {motion(900, 500, 30, 0), motion(930, 500, 30, 4)}},
+          {10, {motion(200, 100, 30, 0), motion(230, 100, 30, 4)}},
           {20, {key(SDL_SCANCODE_SPACE, true), key(SDL_SCANCODE_D, true)}},
           {23, {key(SDL_SCANCODE_SPACE, false)}},
-          {35, {key(SDL_SCANCODE_W, false), key(SDL_SCANCODE_D, false), button(SDL_BUTTON_LEFT, true, 930, 500)}},
-          {40, {button(SDL_BUTTON_LEFT, false, 930, 500)}}}},
+          {35, {key(SDL_SCANCODE_W, false), key(SDL_SCANCODE_D, false), button(SDL_BUTTON_LEFT, true, 230, 100)}},
+          {40, {button(SDL_BUTTON_LEFT, false, 230, 100)}}}},
         {"android",
-         {{2, {button(SDL_BUTTON_LEFT, true, 312, 1080 - 243)}},
-          {4, {motion(312, 1080 - 300, 0, -57)}},
-          {30, {button(SDL_BUTTON_RIGHT, true, 1640, 1080 - 151)}},
-          {33, {button(SDL_BUTTON_RIGHT, false, 1640, 1080 - 151)}},
-          {40, {button(SDL_BUTTON_LEFT, false, 312, 1080 - 300)}}}},
+         {{2, {button(SDL_BUTTON_LEFT, true, 78, 270 - 61)}},
+          {4, {motion(78, 270 - 101, 0, -40)}},
+          {30, {button(SDL_BUTTON_RIGHT, true, 410, 270 - 38)}},
+          {33, {button(SDL_BUTTON_RIGHT, false, 410, 270 - 38)}},
+          {40, {button(SDL_BUTTON_LEFT, false, 78, 270 - 101)}}}},
     };
     for (const Session& s : sessions) {
         SCOPED_TRACE(s.platform);
@@ -104,8 +104,8 @@ TEST_F(LivePlayTest, ARecordedSessionReplaysToTheSameTrace) {
         PlayOptions o;
         o.scene = "playground";
         parsePlatform(s.platform, o.platform);
-        o.screenWidth = 1920;
-        o.screenHeight = 1080;
+        o.screenWidth = 480;
+        o.screenHeight = 270;
         o.seed = 7;
         o.recordFile = record;
         o.dataDir = (dir / "data").string();
@@ -122,7 +122,7 @@ TEST_F(LivePlayTest, ARecordedSessionReplaysToTheSameTrace) {
         resetStaticState();
         std::ostringstream replay, out, runErr;
         CommandLine cmd = parseCommandLine({"run", "--scene", "playground", "--platform", s.platform, "--seed", "7",
-                                            "--screen", "1920x1080", "--fps", "60", "--frames", "50", "--input", record,
+                                            "--screen", "480x270", "--fps", "60", "--frames", "50", "--input", record,
                                             "--data-dir", o.dataDir, "--trace", "-", "--watch", "Player"},
                                            out, runErr);
         ASSERT_EQ(cmd.command, CommandLine::Command::Run) << runErr.str();
@@ -163,9 +163,9 @@ TEST_F(LivePlayTest, ClosingTheWindowDuringABackgroundLoadLeavesNoThreadRunning)
     EXPECT_EQ(threadCount(), before);
 }
 
-TEST_F(LivePlayTest, AWindowResizeReachesTheScreenTheGameMeasuresAgainst) {
+TEST_F(LivePlayTest, AWindowResizeReachesTheScreenAndTheDrawing) {
     PlayOptions o;
-    o.scene = "MENU";
+    o.scene = "playground";
     o.dataDir = (dir / "data").string();
     o.screenWidth = 1024;
     o.screenHeight = 576;
@@ -173,7 +173,12 @@ TEST_F(LivePlayTest, AWindowResizeReachesTheScreenTheGameMeasuresAgainst) {
     std::vector<std::pair<int, int>> sizes;
     o.afterFrame = [&](int frame, StandardWorld& w) {
         sizes.emplace_back(w.screen().width(), w.screen().height());
-        if (frame == 0) {
+        if (frame != 0) return;
+        // The user drags the window to a new size: the GL window when drawing, else a stand-in
+        // for the window system's event.
+        if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
+            SDL_SetWindowSize(window, 800, 500);
+        } else {
             SDL_Event e{};
             e.type = SDL_WINDOWEVENT;
             e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
@@ -182,10 +187,23 @@ TEST_F(LivePlayTest, AWindowResizeReachesTheScreenTheGameMeasuresAgainst) {
             push(e);
         }
     };
+    std::vector<std::pair<int, int>> pictures;
+    int lit = 0;  // pixels of the last picture that are not black
+    o.onPicture = [&](int, const Image& picture) {
+        pictures.emplace_back(picture.width, picture.height);
+        lit = 0;
+        for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4)
+            lit += picture.rgba[i] > 8 || picture.rgba[i + 1] > 8 || picture.rgba[i + 2] > 8;
+    };
     std::ostringstream err;
     ASSERT_EQ(playLive(o, err), 0) << err.str();
     const std::vector<std::pair<int, int>> expected{{1024, 576}, {800, 500}, {800, 500}};
     EXPECT_EQ(sizes, expected);
+    if (pictures.empty()) GTEST_SKIP() << "no GL window here: " << err.str();
+    // The frame buffer follows the window from the next drawing on.
+    const std::vector<std::pair<int, int>> drawn{{1024, 576}, {800, 500}, {800, 500}};
+    EXPECT_EQ(pictures, drawn);
+    EXPECT_GT(lit, 800 * 500 / 10);  // the playground, not a black window
 }
 
 TEST(PlayCommandLineTest, OptionsAndBadValues) {

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "FlowFixture.h"
 #include "flow/endzhong.h"
 #include "ui/UiRawImage.h"
@@ -13,8 +15,10 @@ TEST_F(FlowTest, EndingSequenceOverItsTwentyEightSeconds) {
     SceneObject* end = world.find("Canvas/End");
     SceneObject* ca = world.find("Cameras/CA");
     ASSERT_TRUE(sheng == nullptr && end == nullptr && ca);  // both texts start inactive
+    ASSERT_NE(world.findComponent<endzhong>(), nullptr);
     Ref<SceneObject> shengRef(world.findComponent<endzhong>()->sheng);
     Ref<SceneObject> endRef(world.findComponent<endzhong>()->end);
+    ASSERT_TRUE(shengRef && endRef);
     int shengOnAt = -1, endOnAt = -1;
     for (int frame = 1; frame <= 300; ++frame) {  // 30 s at 10 frames per second
         if (frame == 50) ca->setActive(true);       // undone in the next frame
@@ -34,17 +38,22 @@ TEST_F(FlowTest, EndingSequenceOverItsTwentyEightSeconds) {
 TEST_F(FlowTest, EndingStandsStillWhilePausedAndVideoKeepsTheDesignerPicture) {
     ASSERT_TRUE(world.scenes().loadSceneNow("ENDING"));
     UiRawImage* image = world.findComponent<UiRawImage>();
-    ASSERT_TRUE(image && image->picture());
-    EXPECT_EQ(image->picture()->name, "ending-still");
+    ASSERT_NE(image, nullptr);
+    // The picture shown, so that losing it fails here rather than crashing the suite.
+    auto shown = [image] { return image->picture() ? image->picture()->name : std::string("(no picture)"); };
+    EXPECT_EQ(shown(), "ending-still");
     frames(1);  // the player prepares in its first frame
-    EXPECT_EQ(image->picture()->name, "ending-still");
+    EXPECT_EQ(shown(), "ending-still");
     frames(1);
-    EXPECT_EQ(image->picture()->name, "ending#0");
+    EXPECT_EQ(shown(), "ending#0");
     world.time().setScale(0);
-    const float left = world.findComponent<endzhong>()->secondsLeft();
+    const endzhong* ending = world.findComponent<endzhong>();
+    ASSERT_NE(ending, nullptr);
+    const float left = ending->secondsLeft();
     frames(30);
-    EXPECT_FLOAT_EQ(world.findComponent<endzhong>()->secondsLeft(), left);
-    EXPECT_NE(image->picture()->name, "ending#0");  // video plays on unscaled time
+    EXPECT_FLOAT_EQ(ending->secondsLeft(), left);
+    EXPECT_NE(shown(), "ending#0");  // video plays on unscaled time
+    EXPECT_NE(shown(), "(no picture)");
 }
 
 }  // namespace

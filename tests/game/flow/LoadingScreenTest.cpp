@@ -106,24 +106,59 @@ TEST_F(SlowLoadTest, CountNeverJumpsNorPassesTheRealProgress) {
 namespace flowtest {
 namespace {
 
-// The loading screen of a scene that cannot be loaded stays put (no endless wait) and says why.
-TEST(LoadingFailureTest, MissingTargetEndsTheRoutineAndLogs) {
-    resetStaticState();
-    const auto dir = std::filesystem::temp_directory_path() / "shadeon_missing_target";
-    std::filesystem::create_directories(dir / "scenes");
-    std::filesystem::copy_file(std::string(SHADEON_SOURCE_DIR) + "/scenes/LoadingScene0.json",
-                               dir / "scenes/LoadingScene0.json", std::filesystem::copy_options::overwrite_existing);
-    app::StandardWorldSettings settings;
-    settings.contentDir = dir.string();
-    settings.inputConfig = InputConfig{};
-    app::StandardWorld standard(std::move(settings));
-    World& world = standard.world();
-    ASSERT_TRUE(world.scenes().loadSceneNow("LoadingScene0"));
-    for (int i = 0; i < 5; ++i) world.step(1.0 / 60);
-    EXPECT_EQ(world.scenes().activeSceneName(), "LoadingScene0");
-    EXPECT_TRUE(world.log().contains("Scene 'LowGame_0' cannot be loaded", LogLevel::Error));
-    EXPECT_EQ(world.routines().runningCount(), 0u);
-    std::filesystem::remove_all(dir);
+// A loading screen whose scene cannot be loaded goes back to the menu loader's scene, with the
+// reason in the log: whether the load fails while it is read (below 0.9) or only when the loaded
+// scene is built (after the count reached 100). The menu's own loader has nowhere to go back to:
+// it stays on its screen instead of retrying for ever.
+TEST(LoadingFailureTest, UnloadableTargetFallsBackToTheMenu) {
+    struct Case {
+        const char* what;
+        const char* screen;          // the loading scene
+        const char* target;          // the scene it loads
+        const char* targetText;      // the target's file; null: no file
+        const char* expectedScene;   // where the run ends up
+        int minFrames, maxFrames;    // after how many frames
+    };
+    // Prepares fine (references are resolved only when the scene is built), fails to build.
+    const char* failsToBuild =
+        R"({"objects": [{"name": "S", "components": [{"type": "StartSwitches", "fields": {"switchOn": ["prefab:Nope"]}}]}]})";
+    for (const Case& c : {
+             Case{"missing file", "LoadingScene0", "LowGame_0", nullptr, "MENU", 1, 1},
+             Case{"refused data", "LoadingScene0", "LowGame_0", R"({"objects": [{"name": 3}]})", "MENU", 1, 1},
+             // the count reaches 100 first, then the build fails; back in the frame after
+             Case{"fails when built", "LoadingScene0", "LowGame_0", failsToBuild, "MENU", 101, 101},
+             Case{"the menu itself", "LoadingSceneMenu", "MENU", nullptr, "LoadingSceneMenu", 110, 110},
+         }) {
+        SCOPED_TRACE(c.what);
+        resetStaticState();
+        app::registerStandardClasses();
+        const auto dir = std::filesystem::temp_directory_path() / "shadeon_unloadable_target";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "scenes");
+        for (const char* name : {c.screen, "MENU"}) {
+            if (std::string(name) == c.target) continue;
+            std::filesystem::copy_file(std::string(SHADEON_SOURCE_DIR) + "/scenes/" + name + ".json",
+                                       dir / "scenes" / (std::string(name) + ".json"),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        if (c.targetText) std::ofstream(dir / "scenes" / (std::string(c.target) + ".json")) << c.targetText;
+        World world;
+        world.scenes().setContentRoot(dir.string());
+        world.scenes().setStepLocked(true);
+        ASSERT_TRUE(world.scenes().loadSceneNow(c.screen));
+        int frames = 0;
+        while (frames < c.maxFrames && world.scenes().activeSceneName() == c.screen) world.step(1.0 / 60), ++frames;
+        EXPECT_EQ(world.scenes().activeSceneName(), c.expectedScene);
+        EXPECT_GE(frames, c.minFrames);
+        EXPECT_TRUE(world.log().contains(std::string("Scene '") + c.target + "' cannot be loaded", LogLevel::Error));
+        // Nothing keeps waiting on the failed load.
+        for (int i = 0; i < 3; ++i) world.step(1.0 / 60);
+        EXPECT_EQ(world.scenes().activeSceneName(), c.expectedScene);
+        if (std::string(c.expectedScene) == c.screen) {
+            EXPECT_EQ(world.routines().runningCount(), 0u);
+        }
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace

@@ -306,12 +306,29 @@ TEST_F(ActionButtonsTest, SprintRaisesTheAgentsOwnLimitAndRestoresTheCapturedOne
     EXPECT_FLOAT_EQ(agent.motor.movement.maxForwardSpeed, 6);
 }
 
-TEST_F(ActionButtonsTest, SprintWithoutAgentDoesNothing) {
+// Without an agent a press reaches the button but changes no motor, neither an agent that is
+// there but not assigned nor the motor in use; an agent assigned later is sprinted from then on.
+TEST_F(ActionButtonsTest, SprintWithoutAgentChangesNoMotor) {
     phone();
+    auto& agent = world.createObject("Agent").addComponent<KONGZHI::M_Agent_Regular>();
+    agent.motor.movement.maxForwardSpeed = 6;
+    O_CharacterMotor inUse;
+    inUse.movement.maxForwardSpeed = 5;
+    FPS_Events::ChangeCharacterMotor(&inUse);
     Btn_Sprint& sprint = button<Btn_Sprint>(0, [](Btn_Sprint& b) { b.newSprintSpeed = 14; });
-    tap(0);
-    EXPECT_FLOAT_EQ(sprint.oldSpeed(), 0);
-    EXPECT_EQ(sprint.btnInfo.fingerId, FPS_Input::kFreeFinger);
+
+    frame({touch(TouchPhase::Began, at(0))});
+    ASSERT_EQ(sprint.btnInfo.fingerId, 2);  // the press did reach the button
+    frame({touch(TouchPhase::Ended, at(0))});
+    EXPECT_FLOAT_EQ(agent.motor.movement.maxForwardSpeed, 6);
+    EXPECT_FLOAT_EQ(inUse.movement.maxForwardSpeed, 5);
+
+    sprint.agent = &agent;
+    frame({touch(TouchPhase::Began, at(0))});
+    EXPECT_FLOAT_EQ(agent.motor.movement.maxForwardSpeed, 14);
+    frame({touch(TouchPhase::Ended, at(0))});
+    EXPECT_FLOAT_EQ(agent.motor.movement.maxForwardSpeed, 6);
+    EXPECT_FLOAT_EQ(sprint.oldSpeed(), 6);
 }
 
 // The door button holds the finger that lands on it and leaves every motor alone, on a phone and

@@ -155,6 +155,48 @@ TEST_F(MovementLookControlsTest, PadWithoutKnobStillPublishes) {
     EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{0, 0, 0})));
 }
 
+// Switching the pad off under a finger (a chapter's ending switches the controls off) stops the
+// character: one zero vector and the knob hidden. The finger still owns the pad until it lifts,
+// so switching it on again under that finger publishes nothing new until that finger ends.
+TEST_F(MovementLookControlsTest, PadSwitchedOffUnderAFingerPublishesOneZeroAndHidesTheKnob) {
+    world.app().setPlatform(shadeon::Platform::Android);
+    Btn_DPad& p = pad(60);
+    const Vec2 land = centre();
+    frame({touch(TouchPhase::Began, land)});
+    frame({touch(TouchPhase::Moved, {land.x, land.y + 60})});
+    ASSERT_THAT(listener.moves, ElementsAre(Near(Vec3{0, 0, 1})));
+
+    listener.moves.clear();
+    p.object().setActive(false);
+    EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{0, 0, 0})));
+    EXPECT_FALSE(knob->object().activeSelf());
+    EXPECT_EQ(p.btnInfo.fingerId, 2);  // the hub's finger rule: kept until that finger ends
+    frame({touch(TouchPhase::Moved, {land.x, land.y + 90})});
+    EXPECT_THAT(listener.moves, IsEmpty());
+
+    // Switched off again with no finger on it, or before any finger, it publishes nothing.
+    frame({touch(TouchPhase::Ended, {land.x, land.y + 90})});
+    p.object().setActive(true);
+    frame({touch(TouchPhase::Ended, {land.x, land.y + 90})});
+    EXPECT_EQ(p.btnInfo.fingerId, FPS_Input::kFreeFinger);
+    listener.moves.clear();
+    p.object().setActive(false);
+    EXPECT_THAT(listener.moves, IsEmpty());
+}
+
+// On a computer the pad's last reading of the keys would stay with the character as well.
+TEST_F(MovementLookControlsTest, PadSwitchedOffOnAComputerStopsTheCharacterOnce) {
+    Btn_DPad& p = pad(60);
+    device.axes = {{"Vertical", 1.0f}};
+    frame();
+    ASSERT_THAT(listener.moves, ElementsAre(Near(Vec3{0, 0, 1})));
+    listener.moves.clear();
+    p.object().setActive(false);
+    EXPECT_THAT(listener.moves, ElementsAre(Near(Vec3{0, 0, 0})));
+    frame();
+    EXPECT_THAT(listener.moves, IsEmpty());
+}
+
 TEST_F(MovementLookControlsTest, OnAComputerThePadPublishesTheKeyboardAxesEveryFrame) {
     pad(60);
     frame();
