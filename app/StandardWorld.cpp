@@ -81,6 +81,7 @@ StandardWorld::StandardWorld(StandardWorldSettings s) : contentDir_(s.contentDir
     physics_ = std::make_unique<PhysicsWorld>(world_);
     audio_ = std::make_unique<AudioSystem>(world_, std::move(s.audioOutput));
     nav_ = std::make_unique<NavSystem>(world_);
+    videos_ = std::make_unique<VideoLibrary>(world_);
     input_->input().setScreenSize(s.screenWidth, s.screenHeight);
     screenFollower_ = std::make_unique<ScreenFollower>(world_, input_->input(), screen_);
     ui_ = std::make_unique<UiSystem>(world_, contentDir_.empty() ? UiSystem::defaultFontPath()

@@ -13,6 +13,7 @@
 #include "nav/NavSystem.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Screen.h"
+#include "video/VideoLibrary.h"
 #include "ui/UiSystem.h"
 
 namespace shadeon::app {
@@ -51,6 +52,7 @@ struct StandardWorldSettings {
 //   5. screen         frameBegin: the Screen service takes the input layer's screen size
 //   6. UiSystem       frameBegin: pointer presses go to the UI element under them (it reads
 //                     the snapshot and the screen size of this frame); paint() on demand
+// The VideoLibrary (video files by clip name) has no frame hook; it is offered as a service.
 // Hooks added later (the trace writer, a live device) run after these.
 //
 // Construction throws std::runtime_error naming the file when the content's configuration
@@ -68,6 +70,7 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     AudioSystem& audio() { return *audio_; }
     NavSystem& nav() { return *nav_; }
+    VideoLibrary& videos() { return *videos_; }
     Screen& screen() { return screen_; }
     UiSystem& ui() { return *ui_; }
     const std::string& contentDir() const { return contentDir_; }
@@ -82,6 +85,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<NavSystem> nav_;
+    std::unique_ptr<VideoLibrary> videos_;
     std::unique_ptr<ScreenFollower> screenFollower_;
     std::unique_ptr<UiSystem> ui_;
 };

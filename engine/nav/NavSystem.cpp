@@ -74,8 +74,7 @@ bool NavSystem::doorwayFollowsLeaf(int doorway) const {
 
 void NavSystem::setDoorwayOpen(int doorway, bool open) {
     if (!mesh_ || doorway < 0 || doorway >= mesh_->doorwayCount() || mesh_->doorwayOpen(doorway) == open) return;
-    mesh_->setDoorwayOpen(doorway, open);
-    doors_[static_cast<std::size_t>(doorway)].seen = false;  // a tied leaf decides again when it moves
+    mesh_->setDoorwayOpen(doorway, open);  // a tied leaf decides again once it moves
     if (open) replanShortPaths();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace shadeon::detail {
 
@@ -65,10 +66,10 @@ bool leafCloses(const NavGeometry::DoorLeaf& leaf, const Mat4& leafNow, float ag
     const bool alongU = main.hu >= main.hv;
     const float half = alongU ? main.hu : main.hv;
     const float ax = alongU ? main.ux : main.vx, az = alongU ? main.uz : main.vz;
-    Footprint now[8];
-    const std::size_t count = std::min<std::size_t>(leaf.boxes.size(), 8);
-    for (std::size_t k = 0; k < count; ++k)
-        now[k] = footprintOf(leafNow * leaf.boxes[k].toLeaf, leaf.boxes[k].center, leaf.boxes[k].size);
+    std::vector<Footprint> now;
+    now.reserve(leaf.boxes.size());
+    for (const auto& b : leaf.boxes) now.push_back(footprintOf(leafNow * b.toLeaf, b.center, b.size));
+    const std::size_t count = now.size();
 
     const float r = std::max(0.0f, agentRadius);
     float from = r - half, to = half - r;
