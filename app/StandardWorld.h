@@ -50,9 +50,9 @@ struct StandardWorldSettings {
 //   3. AudioSystem    frameBegin: sources advance on the unscaled clock, sounds start
 //   4. NavSystem      afterFrameStep: navigation agents move after the frame handlers
 //   5. screen         frameBegin: the Screen service takes the input layer's screen size
+// The VideoLibrary (video files by clip name) has no frame hook; it is offered as a service.
 //   6. UiSystem       frameBegin: pointer presses go to the UI element under them (it reads
 //                     the snapshot and the screen size of this frame); paint() on demand
-// The VideoLibrary (video files by clip name) has no frame hook; it is offered as a service.
 // Hooks added later (the trace writer, a live device) run after these.
 //
 // Construction throws std::runtime_error naming the file when the content's configuration
