@@ -21,6 +21,7 @@ ShotTaker::ShotTaker(World& world, std::set<int> frames, std::string dir)
 
 ShotTaker::~ShotTaker() {
     world_.removeSubsystem(this);
+    if (UiSystem* ui = world_.tryService<UiSystem>()) ui->setLog(nullptr);
     renderer_.reset();
     display_.reset();
 }
@@ -50,11 +51,13 @@ bool ShotTaker::open(int width, int height, std::string& error) {
 
 void ShotTaker::render(World& world) {
     if (!frames_.count(frame_)) return;
-    // The UI as this frame is drawn, over the cameras.
-    if (UiSystem* ui = world.tryService<UiSystem>())
+    // The UI as this frame is drawn, over the cameras; its messages stay out of the trace too.
+    if (UiSystem* ui = world.tryService<UiSystem>()) {
+        ui->setLog(&log_);
         renderer_->draw(world, &ui->paint());
-    else
+    } else {
         renderer_->draw(world);
+    }
     const std::string scene = world.scenes().activeSceneName();
     const std::string path = dir_ + "/" + (scene.empty() ? "frame" : scene) + "-" + std::to_string(frame_) + ".png";
     std::string error;
