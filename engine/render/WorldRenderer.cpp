@@ -104,7 +104,7 @@ struct WorldRenderer::Impl {
     GlProgram world, depth;
     struct {
         GLint viewProjection, shadowMatrix, lit, textured, texture, shadowMap, lightPosition, lightDirection,
-            lightColor, lightShadow, ambient, cameraPosition, fog, fogColor, shadowTexel;
+            lightColor, lightShadow, ambient, cameraPosition, fog, fogColor;
     } u{};
     GLint depthViewProjection = -1;
     TextureStore textures;
@@ -114,6 +114,7 @@ struct WorldRenderer::Impl {
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
     RenderQuality quality;
+    bool appliedVsync = true;  // a window opens with its own setting; the first frame applies ours
     VideoFrameSource* video = nullptr;
     Log* log = nullptr;
     Log& logFor(World& w) { return log ? *log : w.log(); }
@@ -127,6 +128,7 @@ struct WorldRenderer::Impl {
     std::vector<std::size_t> order;
 
     explicit Impl(Display& d) : display(d) {
+        appliedVsync = !quality.verticalSync;
         display.beginFrame();
         std::string error;
         if (!world.build(d.api(), kWorldVertex, kWorldFragment, error)) throw std::runtime_error("world shader: " + error);
@@ -135,7 +137,7 @@ struct WorldRenderer::Impl {
         auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
         u = {at("uViewProjection"), at("uShadowMatrix"), at("uLit"), at("uTextured"), at("uTexture"),
              at("uShadowMap"), at("uLightPosition"), at("uLightDirection"), at("uLightColor"), at("uLightShadow"),
-             at("uAmbient"), at("uCameraPosition"), at("uFog"), at("uFogColor"), at("uShadowTexel")};
+             at("uAmbient"), at("uCameraPosition"), at("uFog"), at("uFogColor")};
         depthViewProjection = depth.uniform("uViewProjection");
         screen = std::make_unique<ScreenPass>(d.api());
         glGenBuffers(1, &instanceBuffer);
@@ -381,7 +383,8 @@ struct WorldRenderer::Impl {
             if (x.surface.queue != Queue::Opaque) return a.depth > b.depth;  // back to front
             if (x.surface.lit != y.surface.lit) return x.surface.lit;
             if (x.texture != y.texture) return x.texture < y.texture;
-            return x.mesh->id < y.mesh->id;
+            if (x.mesh->id != y.mesh->id) return x.mesh->id < y.mesh->id;
+            return a.depth < b.depth;  // front to back within a batch: hidden pixels are not shaded
         });
         if (visible.empty()) return;
         instances.clear();
@@ -404,7 +407,6 @@ struct WorldRenderer::Impl {
         } else {
             glUniform4f(u.fog, 0, 1, 0, 0);
         }
-        glUniform2f(u.shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
         glUniform1i(u.texture, 0);
         glUniform1i(u.shadowMap, 1);
         glActiveTexture(GL_TEXTURE1);
@@ -466,6 +468,10 @@ struct WorldRenderer::Impl {
         stats = {};
         ++frame;
         display.setSamples(quality.antiAliasing);
+        if (quality.verticalSync != appliedVsync) {
+            display.setVerticalSync(quality.verticalSync);
+            appliedVsync = quality.verticalSync;
+        }
         display.beginFrame();
         textures.setContentRoot(w.scenes().contentRoot());
         textures.setQuality(quality);

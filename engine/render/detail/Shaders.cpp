@@ -63,18 +63,14 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;  // start, end, on (1) or off (0)
 uniform vec3 uFogColor;
-uniform vec2 uShadowTexel;
 layout(location = 0) out vec4 outColor;
 
 float shadowAt(vec4 p, float ndotl) {
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (p.w <= 0.0 || s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     float bias = 0.0006 + 0.002 * (1.0 - ndotl);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; y++)
-        for (int x = -1; x <= 1; x++)
-            sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel, s.z - bias));
-    return sum / 9.0;
+    // Linear filtering of the depth comparison already softens the edge over 2 x 2 texels.
+    return texture(uShadowMap, vec3(s.xy, s.z - bias));
 }
 
 vec3 lightAt(int i, vec3 n, vec3 albedo) {
@@ -114,11 +110,15 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         c = uAmbient * base.rgb;
-        int lights[8] = int[8](vLightsA.x, vLightsA.y, vLightsA.z, vLightsA.w, vLightsB.x, vLightsB.y, vLightsB.z, vLightsB.w);
-        for (int k = 0; k < 8; k++) {
-            if (lights[k] < 0) break;
-            c += lightAt(lights[k], n, base.rgb);
-        }
+        // The list ends at the first -1; written out, as a local array is slow on software GL.
+        if (vLightsA.x >= 0) { c += lightAt(vLightsA.x, n, base.rgb);
+        if (vLightsA.y >= 0) { c += lightAt(vLightsA.y, n, base.rgb);
+        if (vLightsA.z >= 0) { c += lightAt(vLightsA.z, n, base.rgb);
+        if (vLightsA.w >= 0) { c += lightAt(vLightsA.w, n, base.rgb);
+        if (vLightsB.x >= 0) { c += lightAt(vLightsB.x, n, base.rgb);
+        if (vLightsB.y >= 0) { c += lightAt(vLightsB.y, n, base.rgb);
+        if (vLightsB.z >= 0) { c += lightAt(vLightsB.z, n, base.rgb);
+        if (vLightsB.w >= 0) { c += lightAt(vLightsB.w, n, base.rgb); }}}}}}}}
         c = c * (1.0 + c / 16.0) / (1.0 + c);
     }
     if (uFog.z > 0.5) {
