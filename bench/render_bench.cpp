@@ -11,6 +11,7 @@
 // Run: build/bin/render_bench --benchmark_min_time=0.5
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,8 @@ BENCHMARK(screenPointToRay)->Name("ScreenPointToRay/orthographic")->Arg(1)->Unit
 // The first chapter loaded as the runner loads it, with the player's camera moved to the view
 // that draws the most objects among a set of candidates (the corridors and stairwell of each
 // storey, looking along them).
+int kWidth = 1280, kHeight = 720;
+
 class Chapter {
 public:
     bool ready = false;
@@ -74,7 +77,7 @@ public:
         registerPhysicsClasses();
         registerRenderClasses();
         world.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
-        screen_.setSize(1280, 720);
+        screen_.setSize(kWidth, kHeight);
         world.provide<Screen>(&screen_);
         input_ = std::make_unique<InputSystem>(world, InputConfig::load(std::string(SHADEON_SOURCE_DIR) + "/config/input.json"));
         physics_ = std::make_unique<PhysicsWorld>(world);
@@ -87,7 +90,7 @@ public:
             return;
         }
         world.step(1.0 / 60.0);
-        display = Display::openHeadless(1280, 720, GraphicsApi::Desktop, error);
+        display = Display::openHeadless(kWidth, kHeight, GraphicsApi::Desktop, error);
         if (!display) return;
         renderer = std::make_unique<WorldRenderer>(*display);
         // The player carries the camera and the hand light; its camera looks level.
@@ -153,19 +156,36 @@ void report(benchmark::State& state, Chapter& c) {
     state.SetLabel(c.viewName + "; " + c.display->describe());
 }
 
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 void chapterDrawFrame(benchmark::State& state) {
     Chapter c;
     if (!c.ready) {
         state.SkipWithError(c.error.c_str());
         return;
     }
+    if (state.range(0) == 1) {
+        RenderQuality q;
+        q.shadowCascades = 0;
+        c.renderer->setQuality(q);
+    }
+    // CPU time of every thread of the process, the rasteriser's included: less sensitive to a
+    // busy machine than the wall-clock time.
+    const double cpuBefore = processCpuSeconds();
     for (auto _ : state) {
         c.renderer->draw(c.world);
         c.display->finish();
     }
+    state.counters["all threads CPU ms/frame"] =
+        (processCpuSeconds() - cpuBefore) * 1000.0 / static_cast<double>(state.iterations());
     report(state, c);
 }
-BENCHMARK(chapterDrawFrame)->Name("Chapter/DrawFrame")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(chapterDrawFrame)->Name("Chapter/DrawFrame")->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(chapterDrawFrame)->Name("Chapter/DrawFrame/noShadow")->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void chapterRendererCpu(benchmark::State& state) {
     Chapter c;

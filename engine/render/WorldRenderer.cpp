@@ -391,6 +391,33 @@ struct WorldRenderer::Impl {
         for (const Visible& v : visible) instances.push_back(v.instance);
         upload();
 
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // clockwise triangles face the viewer
+        // Depth pre-pass of the opaque objects, so each visible pixel is shaded once.
+        glUseProgram(depth.id());
+        glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, viewProjection.m);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        for (std::size_t first = 0; first < visible.size();) {
+            const Item& head = items[visible[first].item];
+            if (head.surface.queue != Queue::Opaque) break;
+            std::size_t end = first + 1;
+            while (end < visible.size() && items[visible[end].item].surface.queue == Queue::Opaque &&
+                   items[visible[end].item].mesh == head.mesh)
+                ++end;
+            glBindVertexArray(head.mesh->vao);
+            bindInstanceAttributes(instanceBuffer, first);
+            glDrawElementsInstanced(GL_TRIANGLES, head.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(end - first));
+            ++stats.drawCalls;
+            first = end;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+
         glUseProgram(world.id());
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
         glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix.m);
@@ -412,9 +439,6 @@ struct WorldRenderer::Impl {
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // clockwise triangles face the viewer
 
         for (std::size_t first = 0; first < visible.size();) {
             const Item& head = items[visible[first].item];
@@ -428,10 +452,10 @@ struct WorldRenderer::Impl {
                     ++end;
                 }
             switch (head.surface.queue) {
-                case Queue::Opaque:
+                case Queue::Opaque:  // depth already laid down by the pre-pass
                     glDisable(GL_BLEND);
                     glEnable(GL_DEPTH_TEST);
-                    glDepthMask(GL_TRUE);
+                    glDepthMask(GL_FALSE);
                     break;
                 case Queue::Transparent:
                 case Queue::Additive:
@@ -461,6 +485,7 @@ struct WorldRenderer::Impl {
         glBindVertexArray(0);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
         glDisable(GL_SCISSOR_TEST);
     }
 

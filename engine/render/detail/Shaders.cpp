@@ -24,6 +24,7 @@ out vec4 vColor;
 out vec4 vShadow;
 flat out ivec4 vLightsA;
 flat out ivec4 vLightsB;
+invariant gl_Position;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -138,8 +139,11 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 uniform mat4 uViewProjection;
+invariant gl_Position;
 void main() {
-    gl_Position = uViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    // The same expression as the world shader's, so the depth pre-pass matches it exactly.
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
 }
 )";
 
