@@ -104,7 +104,7 @@ struct WorldRenderer::Impl {
     GlProgram world, depth;
     struct {
         GLint viewProjection, shadowMatrix, lit, textured, texture, shadowMap, lightPosition, lightDirection,
-            lightColor, lightShadow, ambient, cameraPosition, fog, fogColor;
+            lightColor, lightShadow, ambient, cameraPosition, fog, fogColor, objectLightCount, objectLights;
     } u{};
     GLint depthViewProjection = -1;
     TextureStore textures;
@@ -137,7 +137,7 @@ struct WorldRenderer::Impl {
         auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
         u = {at("uViewProjection"), at("uShadowMatrix"), at("uLit"), at("uTextured"), at("uTexture"),
              at("uShadowMap"), at("uLightPosition"), at("uLightDirection"), at("uLightColor"), at("uLightShadow"),
-             at("uAmbient"), at("uCameraPosition"), at("uFog"), at("uFogColor")};
+             at("uAmbient"), at("uCameraPosition"), at("uFog"), at("uFogColor"), at("uObjectLightCount"), at("uObjectLights")};
         depthViewProjection = depth.uniform("uViewProjection");
         screen = std::make_unique<ScreenPass>(d.api());
         glGenBuffers(1, &instanceBuffer);
@@ -346,6 +346,7 @@ struct WorldRenderer::Impl {
         struct Visible {
             std::size_t item;
             float depth;
+            std::uint32_t lightMask;  // the camera's lights reaching the object, bit k for light k
             Instance instance;
         };
         std::vector<Visible> visible;
@@ -357,7 +358,7 @@ struct WorldRenderer::Impl {
                 ++stats.objectsCulled;
                 continue;
             }
-            Visible v{i, Vec3::dot(it.bounds.center - eye, forward), instanceOf(it)};
+            Visible v{i, Vec3::dot(it.bounds.center - eye, forward), 0, instanceOf(it)};
             if (it.surface.lit) {
                 reach.clear();
                 for (std::size_t k = 0; k < seen.size(); ++k) {
@@ -371,7 +372,10 @@ struct WorldRenderer::Impl {
                 }
                 const std::size_t n = std::min<std::size_t>(reach.size(), kLightsPerObject);
                 std::partial_sort(reach.begin(), reach.begin() + n, reach.end());
-                for (std::size_t k = 0; k < n; ++k) v.instance.lights[k] = reach[k].second;
+                for (std::size_t k = 0; k < n; ++k) {
+                    v.instance.lights[k] = reach[k].second;
+                    v.lightMask |= 1u << reach[k].second;
+                }
             }
             visible.push_back(v);
         }
@@ -384,6 +388,7 @@ struct WorldRenderer::Impl {
             if (x.surface.lit != y.surface.lit) return x.surface.lit;
             if (x.texture != y.texture) return x.texture < y.texture;
             if (x.mesh->id != y.mesh->id) return x.mesh->id < y.mesh->id;
+            if (a.lightMask != b.lightMask) return a.lightMask < b.lightMask;
             return a.depth < b.depth;  // front to back within a batch: hidden pixels are not shaded
         });
         if (visible.empty()) return;
@@ -447,7 +452,7 @@ struct WorldRenderer::Impl {
                 while (end < visible.size()) {
                     const Item& next = items[visible[end].item];
                     if (next.surface.queue != Queue::Opaque || next.mesh != head.mesh || next.texture != head.texture ||
-                        next.surface.lit != head.surface.lit)
+                        next.surface.lit != head.surface.lit || visible[end].lightMask != visible[first].lightMask)
                         break;
                     ++end;
                 }
@@ -473,6 +478,13 @@ struct WorldRenderer::Impl {
                     break;
             }
             glUniform1i(u.lit, head.surface.lit ? 1 : 0);
+            if (head.surface.lit) {
+                const std::int32_t* lights = visible[first].instance.lights;
+                GLint count = 0;
+                while (count < kLightsPerObject && lights[count] >= 0) ++count;
+                glUniform1i(u.objectLightCount, count);
+                glUniform1iv(u.objectLights, kLightsPerObject, lights);
+            }
             glUniform1i(u.textured, head.texture ? 1 : 0);
             if (head.texture) glBindTexture(GL_TEXTURE_2D, head.texture);
             glBindVertexArray(head.mesh->vao);

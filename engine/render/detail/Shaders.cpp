@@ -2,8 +2,9 @@
 
 namespace shadeon::detail {
 
-// Per-instance data: the model matrix, the tint and the indices of up to eight lights (-1 ends
-// the list), so that objects of one mesh and material draw in one instanced call.
+// Per-instance data: the model matrix and the tint, so that objects of one mesh and material
+// draw in one instanced call. (The instance's light list is not read here: objects sharing a
+// light list draw together and get it as uniforms.)
 const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,8 +14,6 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
-layout(location = 8) in ivec4 iLightsA;
-layout(location = 9) in ivec4 iLightsB;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 out vec3 vWorld;
@@ -22,8 +21,6 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
-flat out ivec4 vLightsA;
-flat out ivec4 vLightsB;
 invariant gl_Position;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
@@ -33,8 +30,6 @@ void main() {
     vUv = aUv;
     vColor = iColor;
     vShadow = uShadowMatrix * world;
-    vLightsA = iLightsA;
-    vLightsB = iLightsB;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -50,9 +45,9 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
-flat in ivec4 vLightsA;
-flat in ivec4 vLightsB;
 uniform int uLit;
+uniform int uObjectLightCount;  // the lights of the objects in this call, at most 8
+uniform int uObjectLights[8];
 uniform int uTextured;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
@@ -111,15 +106,12 @@ void main() {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         c = uAmbient * base.rgb;
-        // The list ends at the first -1; written out, as a local array is slow on software GL.
-        if (vLightsA.x >= 0) { c += lightAt(vLightsA.x, n, base.rgb);
-        if (vLightsA.y >= 0) { c += lightAt(vLightsA.y, n, base.rgb);
-        if (vLightsA.z >= 0) { c += lightAt(vLightsA.z, n, base.rgb);
-        if (vLightsA.w >= 0) { c += lightAt(vLightsA.w, n, base.rgb);
-        if (vLightsB.x >= 0) { c += lightAt(vLightsB.x, n, base.rgb);
-        if (vLightsB.y >= 0) { c += lightAt(vLightsB.y, n, base.rgb);
-        if (vLightsB.z >= 0) { c += lightAt(vLightsB.z, n, base.rgb);
-        if (vLightsB.w >= 0) { c += lightAt(vLightsB.w, n, base.rgb); }}}}}}}}
+        // One light list for the whole call: every pixel reads the same array entries, which
+        // keeps software GL fast.
+        for (int k = 0; k < 8; k++) {
+            if (k >= uObjectLightCount) break;
+            c += lightAt(uObjectLights[k], n, base.rgb);
+        }
         c = c * (1.0 + c / 16.0) / (1.0 + c);
     }
     if (uFog.z > 0.5) {
