@@ -69,7 +69,7 @@ float shadowAt(vec4 p, float ndotl) {
     return texture(uShadowMap, vec3(s.xy, s.z - bias));
 }
 
-vec3 lightAt(int i, vec3 n, vec3 albedo) {
+vec3 lightAt(int i, vec3 n, vec3 view, vec3 albedo) {
     vec4 pos = uLightPosition[i];
     vec4 col = uLightColor[i];
     vec3 toLight;
@@ -93,8 +93,14 @@ vec3 lightAt(int i, vec3 n, vec3 albedo) {
     float ndotl = max(dot(n, toLight), 0.0);
     if (ndotl <= 0.0 || attenuation <= 0.0) return vec3(0.0);
     if (uLightShadow[i].x > 0.5) attenuation *= shadowAt(vShadow, ndotl);
-    vec3 h = normalize(toLight + normalize(uCameraPosition - vWorld));
-    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
+    // A faint highlight, (n.h)^32 by five squarings (cheaper than pow on software GL).
+    float s = max(dot(n, normalize(toLight + view)), 0.0);
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    float specular = s * 0.15;
     return col.rgb * attenuation * (albedo * ndotl + vec3(specular));
 }
 
@@ -105,12 +111,13 @@ void main() {
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
+        vec3 view = normalize(uCameraPosition - vWorld);
         c = uAmbient * base.rgb;
         // One light list for the whole call: every pixel reads the same array entries, which
         // keeps software GL fast.
         for (int k = 0; k < 8; k++) {
             if (k >= uObjectLightCount) break;
-            c += lightAt(uObjectLights[k], n, base.rgb);
+            c += lightAt(uObjectLights[k], n, view, base.rgb);
         }
         c = c * (1.0 + c / 16.0) / (1.0 + c);
     }
