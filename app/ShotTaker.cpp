@@ -7,6 +7,7 @@
 #include "core/World.h"
 #include "render/Display.h"
 #include "render/ImageFile.h"
+#include "render/Screen.h"
 #include "render/WorldRenderer.h"
 
 namespace shadeon::app {
@@ -49,6 +50,8 @@ bool ShotTaker::open(int width, int height, std::string& error) {
 
 void ShotTaker::render(World& world) {
     if (!frames_.count(frame_)) return;
+    // The picture has the screen's size in this frame (a script may have changed it).
+    if (const Screen* screen = world.tryService<Screen>()) display_->resize(screen->width(), screen->height());
     renderer_->draw(world);
     const std::string scene = world.scenes().activeSceneName();
     const std::string path = dir_ + "/" + (scene.empty() ? "frame" : scene) + "-" + std::to_string(frame_) + ".png";
