@@ -248,13 +248,18 @@ struct WorldRenderer::Impl {
         return in;
     }
 
-    void drawShadow(const Mat4& viewProjection) {
+    void drawShadow(const FrameLight& l, const Mat4& viewProjection) {
         const Frustum frustum(viewProjection);
         instances.clear();
         order.clear();
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i].surface.queue == Queue::Opaque && frustum.overlaps(items[i].bounds)) order.push_back(i);
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return items[a].mesh->id < items[b].mesh->id; });
+        // By mesh (one call each), nearest the light first so hidden depth is not written.
+        const Vec3 from = l.position;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (items[a].mesh->id != items[b].mesh->id) return items[a].mesh->id < items[b].mesh->id;
+            return distanceToBox(from, items[a].bounds) < distanceToBox(from, items[b].bounds);
+        });
         for (std::size_t i : order) instances.push_back(instanceOf(items[i]));
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
@@ -534,7 +539,7 @@ struct WorldRenderer::Impl {
         Mat4 shadowMatrix = Mat4::identity();
         if (shadowed && !cameras.empty()) {
             shadowMatrix = shadowViewProjection(*shadowed);
-            drawShadow(shadowMatrix);
+            drawShadow(*shadowed, shadowMatrix);
         } else {
             shadowed = nullptr;
         }
