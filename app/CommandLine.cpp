@@ -124,6 +124,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     parsePlatform(platform, o.platform);
     if (seconds > 0) o.frames = static_cast<int>(std::ceil(seconds * o.fps - 1e-9));
     if (traceOpt->count() > 0) o.trace = trace;
+    for (int f : o.shotFrames)
+        if (f >= o.frames) {
+            err << "shadeon: --shot: frame " << f << " is not in the run (frames 0 to " << o.frames - 1 << ")\n";
+            result.exitStatus = 2;
+            return result;
+        }
     result.command = CommandLine::Command::Run;
     return result;
 }

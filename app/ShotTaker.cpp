@@ -7,6 +7,7 @@
 #include "core/World.h"
 #include "render/Display.h"
 #include "render/ImageFile.h"
+#include "render/Screen.h"
 #include "render/WorldRenderer.h"
 #include "ui/UiSystem.h"
 
@@ -51,6 +52,8 @@ bool ShotTaker::open(int width, int height, std::string& error) {
 
 void ShotTaker::render(World& world) {
     if (!frames_.count(frame_)) return;
+    // The picture has the screen's size in this frame (a script may have changed it).
+    if (const Screen* screen = world.tryService<Screen>()) display_->resize(screen->width(), screen->height());
     // The UI as this frame is drawn, over the cameras; its messages stay out of the trace too.
     if (UiSystem* ui = world.tryService<UiSystem>()) {
         ui->setLog(&log_);
