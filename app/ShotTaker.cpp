@@ -7,7 +7,9 @@
 #include "core/World.h"
 #include "render/Display.h"
 #include "render/ImageFile.h"
+#include "render/Screen.h"
 #include "render/WorldRenderer.h"
+#include "ui/UiSystem.h"
 
 namespace shadeon::app {
 
@@ -20,6 +22,7 @@ ShotTaker::ShotTaker(World& world, std::set<int> frames, std::string dir)
 
 ShotTaker::~ShotTaker() {
     world_.removeSubsystem(this);
+    if (UiSystem* ui = world_.tryService<UiSystem>()) ui->setLog(nullptr);
     renderer_.reset();
     display_.reset();
 }
@@ -49,7 +52,15 @@ bool ShotTaker::open(int width, int height, std::string& error) {
 
 void ShotTaker::render(World& world) {
     if (!frames_.count(frame_)) return;
-    renderer_->draw(world);
+    // The picture has the screen's size in this frame (a script may have changed it).
+    if (const Screen* screen = world.tryService<Screen>()) display_->resize(screen->width(), screen->height());
+    // The UI as this frame is drawn, over the cameras; its messages stay out of the trace too.
+    if (UiSystem* ui = world.tryService<UiSystem>()) {
+        ui->setLog(&log_);
+        renderer_->draw(world, &ui->paint());
+    } else {
+        renderer_->draw(world);
+    }
     const std::string scene = world.scenes().activeSceneName();
     const std::string path = dir_ + "/" + (scene.empty() ? "frame" : scene) + "-" + std::to_string(frame_) + ".png";
     std::string error;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "physics/PhysicsWorld.h"
 #include "render/Screen.h"
 #include "video/VideoLibrary.h"
+#include "ui/UiSystem.h"
 
 namespace shadeon::app {
 
@@ -35,8 +37,8 @@ struct StandardWorldSettings {
     // Background scene loads finish before their progress is read (headless runs, tests); off
     // for live play, where they really run in the background.
     bool stepLocked = true;
-    // Where the sounds go; null: the silent headless output.
-    std::unique_ptr<AudioOutput> audioOutput;
+    // Makes the output the sounds go to, for the new world; unset: the silent headless output.
+    std::function<std::unique_ptr<AudioOutput>(World&)> audioOutput;
 };
 
 // The one assembly of a game world: the engine systems in a fixed order and the game's classes
@@ -50,9 +52,11 @@ struct StandardWorldSettings {
 //   3. AudioSystem    frameBegin: sources advance on the unscaled clock, sounds start
 //   4. NavSystem      afterFrameStep: navigation agents move after the frame handlers
 //   5. screen         frameBegin: the Screen service takes the input layer's screen size
-//   6. AnimationSystem afterFrameStep: clip animations sample after the frame handlers (and after
-//                     navigation agents moved)
 // The VideoLibrary (video files by clip name) has no frame hook; it is offered as a service.
+//   6. UiSystem       frameBegin: pointer presses go to the UI element under them (it reads
+//                     the snapshot and the screen size of this frame); paint() on demand
+//   7. AnimationSystem afterFrameStep: clip animations sample after the frame handlers (and after
+//                     navigation agents moved)
 // Hooks added later (the trace writer, a live device) run after these.
 //
 // Construction throws std::runtime_error naming the file when the content's configuration
@@ -72,6 +76,7 @@ public:
     NavSystem& nav() { return *nav_; }
     VideoLibrary& videos() { return *videos_; }
     Screen& screen() { return screen_; }
+    UiSystem& ui() { return *ui_; }
     AnimationSystem& animations() { return *animations_; }
     const std::string& contentDir() const { return contentDir_; }
 
@@ -87,6 +92,7 @@ private:
     std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<VideoLibrary> videos_;
     std::unique_ptr<ScreenFollower> screenFollower_;
+    std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AnimationSystem> animations_;
 };
 
