@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "anim/AnimationSystem.h"
 #include "core/Log.h"
@@ -23,6 +24,22 @@ float sampleTime(const AnimationState& s) {
         case ClipWrap::PingPong: return pingPong(s.time, len);
         default: return clamp(s.time, 0.0f, len);
     }
+}
+
+// The curve's value from its segments, the search starting where the last frame found it; times
+// outside the keys (and curves changed since their clip was finished) go to Curve::evaluate.
+float evaluateNear(const ClipCurve& c, float time, int& hint) {
+    const std::vector<ClipCurve::Segment>& g = c.segments;
+    const int n = static_cast<int>(g.size());
+    if (n == 0 || n + 1 != c.curve.size() || !(time >= g.front().start) || !(time < g.back().end))
+        return c.curve.evaluate(time);
+    int i = hint < 0 || hint >= n ? 0 : hint;
+    while (time < g[static_cast<std::size_t>(i)].start) --i;
+    while (time >= g[static_cast<std::size_t>(i)].end) ++i;
+    hint = i;
+    const ClipCurve::Segment& sg = g[static_cast<std::size_t>(i)];
+    const float s = (time - sg.start) * sg.invLength;
+    return ((sg.a * s + sg.b) * s + sg.c) * s + sg.d;
 }
 
 bool loops(const AnimationState& s) {
@@ -292,7 +309,7 @@ void Animation::resolve(Entry& e) {
             continue;
         }
         const int p = static_cast<int>(c.property);
-        e.bindings.push_back({targetFor(*t), p / 3, p % 3, &c.curve});
+        e.bindings.push_back({targetFor(*t), p / 3, p % 3, &c, 0});
     }
     std::stable_sort(e.bindings.begin(), e.bindings.end(), [](const Binding& a, const Binding& b) {
         return a.target != b.target ? a.target < b.target : a.group < b.group;
@@ -309,12 +326,18 @@ void Animation::applyPose() {
         order_.push_back(static_cast<int>(i));
     }
     if (order_.empty()) return;
-    std::stable_sort(order_.begin(), order_.end(), [this](int a, int b) {
+    const auto higherLayer = [this](int a, int b) {
         return entries_[static_cast<std::size_t>(a)]->state.layer > entries_[static_cast<std::size_t>(b)]->state.layer;
-    });
+    };
+    // Insertion sort: a handful of clips, already in order unless layers differ; no allocation.
+    for (std::size_t i = 1; i < order_.size(); ++i)
+        for (std::size_t j = i; j > 0 && higherLayer(order_[j], order_[j - 1]); --j) std::swap(order_[j], order_[j - 1]);
     const std::size_t slots = targets_.size() * 3;
-    final_.assign(slots, Accum{});
-    layer_.assign(slots, Accum{});
+    if (final_.size() != slots) {
+        final_.resize(slots);
+        layer_.resize(slots);
+    }
+    std::fill(final_.begin(), final_.end(), Accum{});
 
     auto closeLayer = [&] {
         for (std::size_t k = 0; k < slots; ++k) {
@@ -348,7 +371,7 @@ void Animation::applyPose() {
             const Target& tg = targets_[static_cast<std::size_t>(first.target)];
             Vec3 v = tg.rest[first.group];
             for (; b < n && e.bindings[b].target == first.target && e.bindings[b].group == first.group; ++b)
-                v[e.bindings[b].component] = e.bindings[b].curve->evaluate(t);
+                v[e.bindings[b].component] = evaluateNear(*e.bindings[b].curve, t, e.bindings[b].hint);
             Accum& a = layer_[static_cast<std::size_t>(first.target) * 3 + static_cast<std::size_t>(first.group)];
             if (first.group == 1) {
                 Quat q = Quat::euler(v);

@@ -86,7 +86,8 @@ private:
         int target;
         int group;      // 0 position, 1 rotation, 2 scale
         int component;  // x, y, z
-        const Curve* curve;
+        const ClipCurve* curve;
+        int hint;  // the key segment used last; frames mostly stay in it or move to the next
     };
     struct Entry {
         AnimationState state;

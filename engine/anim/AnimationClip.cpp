@@ -1,6 +1,7 @@
 #include "anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -37,7 +38,25 @@ AnimationClipPtr readClip(const DataNode& n, ReadContext& ctx) {
 
 void AnimationClip::finish() {
     if (wrap == ClipWrap::Default) wrap = ClipWrap::Once;
-    for (ClipCurve& c : curves) c.curve.sortKeys();
+    for (ClipCurve& c : curves) {
+        c.curve.sortKeys();
+        c.segments.clear();
+        const std::vector<CurveKey>& k = c.curve.keys;
+        for (std::size_t i = 0; i + 1 < k.size(); ++i) {
+            const CurveKey& k0 = k[i];
+            const CurveKey& k1 = k[i + 1];
+            const float dt = k1.time - k0.time;
+            ClipCurve::Segment g{k0.time, k1.time, dt > 0 ? 1 / dt : 0, 0, 0, 0, k0.value};
+            if (dt > 0 && !std::isinf(k0.outTangent) && !std::isinf(k1.inTangent)) {
+                // Hermite basis collected by powers of s.
+                const float m0 = k0.outTangent * dt, m1 = k1.inTangent * dt;
+                g.a = 2 * k0.value + m0 - 2 * k1.value + m1;
+                g.b = -3 * k0.value - 2 * m0 + 3 * k1.value - m1;
+                g.c = m0;
+            }
+            c.segments.push_back(g);
+        }
+    }
     if (length > 0) return;
     length = 0;
     for (const ClipCurve& c : curves)

@@ -32,6 +32,18 @@ struct ClipCurve {
     ClipProperty property = ClipProperty::PositionX;
     Curve curve;
 
+    ClipCurve() = default;
+    ClipCurve(std::string path_, ClipProperty property_, Curve curve_)
+        : path(std::move(path_)), property(property_), curve(std::move(curve_)) {}
+
+    // The curve's segments as cubics in s = (t - start) × invLength, made by
+    // AnimationClip::finish() so that sampling does no search and little arithmetic.
+    struct Segment {
+        float start, end, invLength;
+        float a, b, c, d;  // value = ((a s + b) s + c) s + d
+    };
+    std::vector<Segment> segments;
+
     static void describe(RecordBuilder<ClipCurve>& r) {
         r.field("path", &ClipCurve::path).field("property", &ClipCurve::property).field("curve", &ClipCurve::curve);
     }
@@ -47,7 +59,8 @@ struct AnimationClip {
     ClipWrap wrap = ClipWrap::Once;
     std::vector<ClipCurve> curves;
 
-    // Sets `length` from the keys when it is 0 or less and Default wrap to Once.
+    // Sorts the keys and makes the curves' segments; sets `length` from the keys when it is 0
+    // or less and Default wrap to Once. Call it again after changing a clip's curves.
     void finish();
 
     static void describe(RecordBuilder<AnimationClip>& r) {
