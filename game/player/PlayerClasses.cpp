@@ -8,6 +8,7 @@
 #include "player/M_CheckInWater.h"
 #include "player/M_CrouchControl.h"
 #include "player/M_GenericAgent.h"
+#include "player/HeldAnimation.h"
 #include "player/M_GenericCamera.h"
 #include "player/M_RegularCamera.h"
 #include "player/PlatformMover.h"
@@ -43,6 +44,7 @@ void registerPlayerClasses() {
     registerClass<PlayerController>();
     registerClass<M_CrouchControl>();
     registerClass<PlatformMover>();
+    registerClass<HeldAnimation>();
     // The component motor and the water check.
     registerClass<KONGZHI::M_CharacterMotor>();
     registerClass<M_CheckInWater>();

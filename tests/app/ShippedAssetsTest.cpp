@@ -32,6 +32,7 @@ struct Named {
 
 bool isSoundField(const std::string& component, const std::string& field) {
     if (component == "Animator" || component == "VideoPlayer") return false;  // animation clips, movies
+    if (component == "Animation" || component == "HeldAnimation") return false;  // clip animation
     return field == "clip" || field == "clips" || (field.size() > 4 && field.compare(field.size() - 4, 4, "Clip") == 0);
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "Clips.h"
 #include "Movie.h"
 #include "Pictures.h"
 #include "Sounds.h"
@@ -36,7 +37,8 @@ std::string originsText(const std::vector<Asset>& assets) {
         "Every file under assets/ is made by our own generator, tools/assetgen (C++, built by CMake as\n"
         "the `assetgen` target), from seeded procedural recipes: value and cellular noise, shapes drawn\n"
         "from distance fields, our own stroke letters, and sound synthesis (impulses through resonant\n"
-        "filters, formant voices, filtered noise, a small reverb). Nothing is copied from elsewhere and no\n"
+        "filters, formant voices, filtered noise, a small reverb); the animation clips are keys written by\n"
+        "hand in the tool's source. Nothing is copied from elsewhere and no\n"
         "outside input is read. `scripts/make-assets` rebuilds them all; the same tool gives the same\n"
         "bytes on the same build. Libraries from Debian do the encoding only: PNG by stb_image_write\n"
         "(libstb-dev), Ogg Vorbis by libvorbisenc (libvorbis-dev), the movie by FFmpeg's libavcodec and\n"
@@ -68,6 +70,9 @@ std::vector<Asset> catalogue() {
                     "movie, 48 frames at 24 fps, 320 x 180: a school at night in the rain, lightning, a figure in "
                     "the one lit window; frames drawn by the tool, encoded with libavcodec",
                     movieBytes});
+    for (const ClipRecipe& r : clipRecipes())
+        list.push_back({"anim/" + r.name + ".json", "animation clip, " + r.description,
+                        [&r] { return std::vector<std::uint8_t>(r.text.begin(), r.text.end()); }});
     const std::string text = originsText(list);
     list.push_back({"ORIGINS.md", "this list", [text] { return std::vector<std::uint8_t>(text.begin(), text.end()); }});
     return list;

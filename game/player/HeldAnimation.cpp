@@ -1,0 +1,15 @@
+#include "player/HeldAnimation.h"
+
+#include "input/Input.h"
+
+void HeldAnimation::onCreate() {
+    animationObj.Init();
+    for (const O_AnimationObj::AnimationBasedOnName& e : animationObj.animationsBasedOnName)
+        for (const std::string& name : overlayClips)
+            if (e.animationComp && e.clip && e.clip->name == name)
+                if (shadeon::AnimationState* s = e.animationComp->state(name)) s->layer = 1;
+}
+
+void HeldAnimation::onFrame() {
+    if (!fireButton.empty() && world().service<shadeon::Input>().buttonDown(fireButton)) animationObj.InputName("Fire");
+}
