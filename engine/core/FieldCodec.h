@@ -285,8 +285,10 @@ struct Codec<std::vector<T>> {
     }
     static bool hasReferences() { return Codec<T>::hasReferences(); }
     static void remap(std::vector<T>& v, const CloneMap& map) {
-        if (!hasReferences()) return;
-        for (auto& item : v) Codec<T>::remap(item, map);
+        if constexpr (!std::is_same_v<T, bool>) {  // bools hold no references (and no addressable items)
+            if (!hasReferences()) return;
+            for (auto& item : v) Codec<T>::remap(item, map);
+        }
     }
 };
 
