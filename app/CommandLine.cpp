@@ -25,6 +25,19 @@ bool parseScreen(const std::string& text, int& w, int& h) {
     return true;
 }
 
+// "0,30,120": frame numbers (0-based), at least one.
+bool parseShotFrames(const std::string& text, std::vector<int>& frames) {
+    static const std::regex pattern(R"(^[0-9]{1,9}(,[0-9]{1,9})*$)");
+    if (!std::regex_match(text, pattern)) return false;
+    frames.clear();
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t comma = text.find(',', at);
+        frames.push_back(std::stoi(text.substr(at, comma - at)));
+        at = comma == std::string::npos ? text.size() : comma + 1;
+    }
+    return true;
+}
+
 // A whole number from `lo` to `hi`; the message names the range in plain digits.
 CLI::Validator wholeNumber(int64_t lo, uint64_t hi) {
     const std::string range = "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi);
@@ -92,6 +105,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     run->add_option("--data-dir", o.dataDir, "Root folder of the device file system");
     run->add_option("--content", o.contentDir, "Folder holding scenes/ and config/")->check(CLI::ExistingDirectory);
     run->add_option("--screen", screen, "Screen size in pixels, WxH (default 1920x1080)");
+    std::string shots;
+    auto* shotOpt = run->add_option("--shot", shots, "Frames to draw and save as pictures: FRAME[,FRAME...]");
+    run->add_option("--shots", o.shotDir, "Folder for the pictures of --shot (default: the working directory)");
 
     if (!args.empty() && args[0] != "run" && args[0].rfind("-", 0) != 0) {
         err << "shadeon: unknown command '" << args[0] << "' (commands: run; see shadeon --help)\n";
@@ -118,6 +134,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     }
     if (!screen.empty() && !parseScreen(screen, o.screenWidth, o.screenHeight)) {
         err << "shadeon: --screen: expected WIDTHxHEIGHT such as 1920x1080, got '" << screen << "'\n";
+        result.exitStatus = 2;
+        return result;
+    }
+    if (shotOpt->count() > 0 && !parseShotFrames(shots, o.shotFrames)) {
+        err << "shadeon: --shot: expected frame numbers such as 0,30,120, got '" << shots << "'\n";
         result.exitStatus = 2;
         return result;
     }

@@ -23,6 +23,8 @@ struct RunOptions {
     std::string contentDir;  // folder with scenes/ and config/; empty: found automatically
     int screenWidth = 1920;
     int screenHeight = 1080;
+    std::vector<int> shotFrames;  // frames to draw and save as pictures (0-based)
+    std::string shotDir = ".";    // where the pictures go: DIR/SCENE-FRAME.png
 };
 
 }  // namespace shadeon::app

@@ -5,69 +5,21 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <set>
 
-#include "GameClasses.h"
 #include "Probe.h"
+#include "ShotTaker.h"
+#include "StandardWorld.h"
 #include "TargetLookup.h"
 #include "TraceWriter.h"
-#include "audio/Audio.h"
-#include "core/ClassRegistry.h"
 #include "core/SceneManager.h"
-#include "core/Subsystem.h"
 #include "core/World.h"
-#include "input/InputConfig.h"
 #include "input/InputScript.h"
-#include "input/InputSystem.h"
 #include "input/ScriptedInputBackend.h"
-#include "nav/NavSystem.h"
-#include "physics/Physics.h"
-#include "physics/PhysicsWorld.h"
-#include "render/Render.h"
-#include "render/Screen.h"
-#include "ui/UiActions.h"
 
 namespace shadeon::app {
 
 namespace fs = std::filesystem;
-
-namespace {
-// Offers the Screen service and copies the input layer's screen size into it at the start of
-// every frame; withdraws it again when the run ends.
-class ScreenFollower final : public Subsystem {
-public:
-    ScreenFollower(World& world, const Input& input, Screen& screen) : world_(world), input_(input), screen_(screen) {
-        world.provide<Screen>(&screen);
-        world.addSubsystem(this);
-        frameBegin(world);
-    }
-    ~ScreenFollower() override {
-        world_.removeSubsystem(this);
-        world_.provide<Screen>(nullptr);
-    }
-    void frameBegin(World&) override { screen_.setSize(input_.screenWidth(), input_.screenHeight()); }
-
-private:
-    World& world_;
-    const Input& input_;
-    Screen& screen_;
-};
-}  // namespace
-
-// Acts on a UI element as a player would; a gesture on an inactive or disabled element does
-// nothing. A target that names no object is an error in the log.
-void performUiAction(World& world, const UiAction& a) {
-    std::string problem;
-    SceneObject* o = findTarget(world, a.path, &problem);
-    if (!o) {
-        world.log().error("input line " + std::to_string(a.line) + ": " + a.path + ": " + problem);
-        return;
-    }
-    switch (a.kind) {
-        case UiAction::Kind::Click: clickObject(*o); break;
-        case UiAction::Kind::Slider: slideObject(*o, a.value); break;
-        case UiAction::Kind::Type: typeObject(*o, a.text); break;
-    }
-}
 
 std::string findContentDir(const std::string& given) {
     if (!given.empty()) return given;
@@ -83,28 +35,23 @@ std::string defaultDataDir() {
 }
 
 int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
-    const std::string content = findContentDir(o.contentDir);
-    World world;
-    game::registerGameClasses();
-
-    // Project configuration: layer names and the input configuration.
-    const std::string layersFile = content + "/config/layers.json";
-    std::error_code ec;
-    if (fs::exists(layersFile, ec)) {
-        try {
-            world.layers().loadFile(layersFile);
-        } catch (const std::exception& e) {
-            err << "shadeon: " << e.what() << "\n";
-            return 2;
-        }
-    }
-    InputConfig inputConfig;
+    StandardWorldSettings settings;
+    settings.contentDir = findContentDir(o.contentDir);
+    settings.platform = o.platform;
+    settings.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
+    settings.seed = o.seed;
+    settings.screenWidth = o.screenWidth;
+    settings.screenHeight = o.screenHeight;
+    settings.stepLocked = true;  // the same arguments give the same trace
+    const std::string content = settings.contentDir;
+    std::unique_ptr<StandardWorld> standard;
     try {
-        inputConfig = InputConfig::load(content + "/config/input.json");
+        standard = std::make_unique<StandardWorld>(std::move(settings));
     } catch (const std::exception& e) {
         err << "shadeon: " << e.what() << "\n";
         return 2;
     }
+    World& world = standard->world();
     std::unique_ptr<ScriptedInputBackend> backend;
     if (!o.inputFile.empty()) {
         try {
@@ -114,7 +61,6 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
-    world.scenes().setContentRoot(content);
     if (!world.scenes().sceneExists(o.scene)) {
         err << "shadeon: --scene: no scene '" << o.scene << "' in " << content << "/scenes\n";
         return 2;
@@ -131,26 +77,20 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
         traceOut = &traceFile;
     }
 
-    world.scenes().setStepLocked(true);  // the same arguments give the same trace
-    world.app().setPlatform(o.platform);
-    world.app().setDataDir(o.dataDir.empty() ? defaultDataDir() : o.dataDir);
-    world.random().setSeed(o.seed);
-
-    InputSystem input(world, std::move(inputConfig));
-    PhysicsWorld physics(world);
-    AudioSystem audio(world);
-    NavSystem nav(world);
-    registerPhysicsClasses();
-    registerRenderClasses();
-    // The screen cameras measure against follows the input layer's (a script may change it).
-    Screen screen;
-    ScreenFollower screenFollower(world, input.input(), screen);
-    input.input().setScreenSize(o.screenWidth, o.screenHeight);
-    if (backend) input.setScriptedBackend(backend.get());
-    input.setUiActionHandler([&world](const UiAction& a) { performUiAction(world, a); });
+    if (backend) standard->inputSystem().setScriptedBackend(backend.get());
 
     TraceWriter trace(*traceOut, o.trace.has_value(), o.watch, err);
     trace.attach(world);
+    // Pictures of chosen frames; a run without --shot needs no graphics at all.
+    std::unique_ptr<ShotTaker> shots;
+    if (!o.shotFrames.empty()) {
+        shots = std::make_unique<ShotTaker>(world, std::set<int>(o.shotFrames.begin(), o.shotFrames.end()), o.shotDir);
+        if (std::string error; !shots->open(o.screenWidth, o.screenHeight, error)) {
+            err << "shadeon: " << error << "\n";
+            trace.detach();
+            return 2;
+        }
+    }
     trace.beginFrame(0, 0.0);
     if (!world.scenes().loadSceneNow(o.scene)) {
         trace.detach();
@@ -168,6 +108,7 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
     const double dt = 1.0 / o.fps;
     for (int frame = 0; frame < o.frames; ++frame) {
         trace.beginFrame(frame, frame * dt);
+        if (shots) shots->beginFrame(frame);
         world.step(dt);
         trace.endFrame();
         if (world.app().quitRequested()) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "GameClasses.h"
+#include "StandardWorld.h"
 #include "audio/Audio.h"
 #include "core/Core.h"
 #include "core/SceneDescription.h"
@@ -75,14 +76,12 @@ public:
 
 void inputHub(benchmark::State& state) {
     resetStaticState();
-    World world;
-    Screen screen(1920, 1080);
-    world.provide<Screen>(&screen);
-    PhysicsWorld physics(world);
-    InputSystem input(world, InputConfig{});
+    app::StandardWorldSettings settings;
+    settings.platform = Platform::Android;
+    app::StandardWorld standard(std::move(settings));
+    World& world = standard.world();
     Fingers fingers;
-    input.setBackend(&fingers);
-    world.app().setPlatform(Platform::Android);
+    standard.inputSystem().setBackend(&fingers);
     world.createObject("Hub").addComponent<FPS_Input>();
     SceneObject& camObject = world.createObject("GuiCamera");
     camObject.transform().setPosition({0, 0, -10});
@@ -113,7 +112,6 @@ void inputHub(benchmark::State& state) {
     long reports = 0;
     for (CountingButton* b : world.findComponents<CountingButton>()) reports += b->reports;
     state.counters["reports_per_frame"] = static_cast<double>(reports) / static_cast<double>(state.iterations());
-    world.provide<Screen>(nullptr);
     resetStaticState();
 }
 BENCHMARK(inputHub)->Name("InputHub/10_touches_50_buttons")->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -140,22 +138,15 @@ void chapterNavMesh(benchmark::State& state) {
 }
 BENCHMARK(chapterNavMesh)->Name("Chapter/NavMeshBuild")->Unit(benchmark::kMillisecond);
 
-// The runner's world: input from the walkthrough script, physics, audio, navigation, screen.
+// The runner's world, with input from the walkthrough script.
 void chapterWalkthrough(benchmark::State& state) {
     resetStaticState();
-    game::registerGameClasses();
-    World world;
-    world.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
-    Screen screen(1920, 1080);
-    world.provide<Screen>(&screen);
-    InputSystem input(world, InputConfig::load(std::string(SHADEON_SOURCE_DIR) + "/config/input.json"));
     ScriptedInputBackend script(InputScript::load(std::string(SHADEON_SOURCE_DIR) + "/config/lowgame0-walkthrough.input"));
-    input.setScriptedBackend(&script);
-    PhysicsWorld physics(world);
-    AudioSystem audio(world);
-    NavSystem nav(world);
-    world.scenes().setContentRoot(SHADEON_SOURCE_DIR);
-    world.scenes().setStepLocked(true);
+    app::StandardWorldSettings settings;
+    settings.contentDir = SHADEON_SOURCE_DIR;
+    app::StandardWorld standard(std::move(settings));
+    World& world = standard.world();
+    standard.inputSystem().setScriptedBackend(&script);
     if (!world.scenes().loadSceneNow("LowGame_0")) {
         state.SkipWithError("LowGame_0 did not load");
         return;
@@ -168,7 +159,6 @@ void chapterWalkthrough(benchmark::State& state) {
     }
     state.SetItemsProcessed(frames);
     state.counters["success panel shown"] = world.findByTag("Success") ? 1 : 0;
-    world.provide<Screen>(nullptr);
     resetStaticState();
 }
 BENCHMARK(chapterWalkthrough)->Name("Chapter/Walkthrough")->Iterations(6000)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 //   mesh build of the building: at most 200 ms
 //   path queries: at least 50,000 per second
 //   1,000 agents following paths: at most 2 ms per frame
+//   a door opening or closing among 1,000 agents: at most 2 ms more in its frame
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 #include "core/Random.h"
 #include "core/SceneDescription.h"
 #include "core/ScenePreparationStep.h"
+#include "core/SceneManager.h"
 #include "core/World.h"
 #include "nav/Nav.h"
 #include "nav/NavMesh.h"
@@ -25,7 +27,8 @@ namespace {
 // A basement and three floors of 40 x 20 m, 3 m apart: on each a corridor along x between two
 // rows of rooms with doorways, outer walls, and a flight of stairs in a back corner room up to
 // the next floor through an opening in its slab.
-std::string buildingScene(int* boxCount = nullptr) {
+// With `doors`, every room doorway has a door leaf (a BenchDoorLeaf) hinged at its west jamb.
+std::string buildingScene(int* boxCount = nullptr, bool doors = false) {
     std::vector<std::string> objects;
     auto box = [&](Vec3 c, Vec3 s) {
         objects.push_back(fmt::format(
@@ -55,6 +58,11 @@ std::string buildingScene(int* boxCount = nullptr) {
                 const float x0 = -20 + 5.0f * static_cast<float>(i);
                 box({x0 + 1.9f, wallY, side}, {3.8f, 2.7f, 0.2f});
                 box({x0 + 4.4f, y + 2.45f, side}, {1.2f, 0.5f, 0.2f});
+                if (doors)
+                    objects.push_back(fmt::format(
+                        R"({{"name": "Leaf{}", "position": [{}, {}, {}], "components": [{{"type": "BoxCollider",
+                            "fields": {{"size": [1.2, 2.2, 0.08], "center": [0.6, 1.1, 0]}}}}, {{"type": "BenchDoorLeaf"}}]}})",
+                        objects.size(), x0 + 3.8f, y, side));
             }
         // Walls between rooms, every 5 m on both sides of the corridor.
         for (int i = 1; i < 7; ++i) {
@@ -74,10 +82,18 @@ std::string buildingScene(int* boxCount = nullptr) {
     return text + "]}";
 }
 
+// Stands in for the game's door scripts.
+class BenchDoorLeaf final : public Component {
+public:
+    static void describe(ClassBuilder<BenchDoorLeaf>& c) { c.name("BenchDoorLeaf"); }
+};
+
 struct Classes {
     Classes() {
         registerPhysicsClasses();
         registerNavClasses();
+        registerClass<BenchDoorLeaf>();
+        registerDoorLeafClass(classInfoOf<BenchDoorLeaf>());
     }
 };
 
@@ -179,6 +195,53 @@ void BM_Agents(benchmark::State& state) {
     state.counters["moving"] = static_cast<double>(moving) / static_cast<double>(std::max<std::size_t>(frames, 1));
 }
 BENCHMARK(BM_Agents)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A frame of the building with a door in every room doorway (56) and agents walking between
+// random points, with (range 1 = 1) or without one door swinging wide open or shut in it: the
+// doorway's polygons change flags and every agent looks for its path again.
+void BM_DoorToggle(benchmark::State& state) {
+    static Classes classes;
+    const int count = static_cast<int>(state.range(0));
+    const bool toggle = state.range(1) != 0;
+    World world;
+    PhysicsWorld physics(world);
+    NavSystem nav(world);
+    world.scenes().activateText(buildingScene(nullptr, true), "scenes/DoorBuilding.json");
+    const auto points = meshPoints(*nav.mesh(), 4096, 11);
+    std::vector<NavAgent*> agents;
+    for (int i = 0; i < count; ++i) {
+        SceneObject& o = world.createObject("Agent");
+        o.transform().setPosition(points[static_cast<std::size_t>(i) % points.size()]);
+        NavAgent& a = o.addComponent<NavAgent>();
+        a.setDestination(points[(static_cast<std::size_t>(i) * 13 + 5) % points.size()]);
+        agents.push_back(&a);
+    }
+    std::vector<SceneObject*> leaves;
+    world.forEachObject([&](SceneObject& o) {
+        if (o.getComponent<BenchDoorLeaf>()) leaves.push_back(&o);
+        return true;
+    });
+    for (int f = 0; f < 120; ++f) world.step(1.0 / 60);
+    std::size_t next = 0, door = 0, toggles = 0;
+    for (auto _ : state) {
+        if (toggle) {
+            SceneObject& leaf = *leaves[door++ % leaves.size()];
+            const bool shut = leaf.transform().euler().y < 1;
+            leaf.transform().setEuler({0, shut ? 90.0f : 0.0f, 0});
+        }
+        world.step(1.0 / 60);
+        state.PauseTiming();
+        for (NavAgent* a : agents)
+            if (!a->hasPath()) a->setDestination(points[next++ % points.size()]);
+        state.ResumeTiming();
+    }
+    for (int d = 0; d < nav.doorwayCount(); ++d) toggles += nav.doorwayFollowsLeaf(d);
+    state.counters["doorways"] = nav.doorwayCount();
+    state.counters["tied"] = static_cast<double>(toggles);
+}
+BENCHMARK(BM_DoorToggle)
+    ->Args({0, 0})->Args({0, 1})->Args({100, 0})->Args({100, 1})->Args({1000, 0})->Args({1000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

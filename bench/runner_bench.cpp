@@ -9,35 +9,22 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "GameClasses.h"
 #include "Probe.h"
-#include "audio/Audio.h"
+#include "StandardWorld.h"
 #include "core/Core.h"
-#include "input/InputConfig.h"
-#include "input/InputSystem.h"
-#include "nav/Nav.h"
-#include "physics/Physics.h"
-#include "render/Render.h"
-#include "render/Screen.h"
 
 namespace shadeon::bench {
 namespace {
 
 void chapterProbes(benchmark::State& state) {
     resetStaticState();
-    game::registerGameClasses();
-    World world;
-    world.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
-    Screen screen(1920, 1080);
-    world.provide<Screen>(&screen);
-    InputSystem input(world, InputConfig::load(std::string(SHADEON_SOURCE_DIR) + "/config/input.json"));
-    PhysicsWorld physics(world);
-    AudioSystem audio(world);
-    NavSystem nav(world);
-    world.scenes().setContentRoot(SHADEON_SOURCE_DIR);
-    world.scenes().setStepLocked(true);
+    app::StandardWorldSettings settings;
+    settings.contentDir = SHADEON_SOURCE_DIR;
+    app::StandardWorld standard(std::move(settings));
+    World& world = standard.world();
     if (!world.scenes().loadSceneNow("LowGame_0")) {
         state.SkipWithError("LowGame_0 did not load");
         return;
@@ -60,7 +47,6 @@ void chapterProbes(benchmark::State& state) {
         for (app::Probe& p : probes) p.report(world, emit);
     state.SetItemsProcessed(state.iterations());
     state.counters["bytes per frame"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
-    world.provide<Screen>(nullptr);
     resetStaticState();
 }
 BENCHMARK(chapterProbes)->Name("Runner/Probes/4_in_the_first_chapter")->Unit(benchmark::kMicrosecond);

@@ -6,7 +6,9 @@
 #include "flow/GameClock.h"
 #include "flow/LoadingScreen.h"
 #include "flow/SplashTimer.h"
+#include "flow/SceneLink.h"
 #include "flow/StartSwitches.h"
+#include "flow/SwitchObjects.h"
 #include "flow/Video.h"
 #include "flow/endzhong.h"
 #include "flow/mainmenu.h"
@@ -35,6 +37,8 @@ void registerGameClasses() {
     registerClass<endzhong>();
     registerClass<Video>();
     registerClass<StartSwitches>();
+    registerClass<SwitchObjects>();
+    registerClass<SceneLink>();
     // Loading screens.
     registerClass<Loading0>();
     registerClass<Loading>();

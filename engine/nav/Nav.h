@@ -1,6 +1,7 @@
 #pragma once
 // Everything a behaviour script needs from the navigation module.
 #include "nav/NavAgent.h"
+#include "nav/NavDoorLeaves.h"
 #include "nav/NavMeshSettings.h"
 #include "nav/NavSystem.h"
 

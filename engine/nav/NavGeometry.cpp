@@ -109,4 +109,14 @@ void NavGeometry::addMesh(const Mat4& toWorld, const std::vector<Vec3>& vertices
     }
 }
 
+int NavGeometry::addDoorLeaf(std::string name, const Mat4& leafToWorld) {
+    doorLeaves_.push_back({std::move(name), leafToWorld, {}});
+    return static_cast<int>(doorLeaves_.size()) - 1;
+}
+
+void NavGeometry::addDoorLeafBox(int leaf, const Mat4& toLeaf, Vec3 center, Vec3 size) {
+    if (leaf < 0 || static_cast<std::size_t>(leaf) >= doorLeaves_.size()) return;
+    doorLeaves_[static_cast<std::size_t>(leaf)].boxes.push_back({toLeaf, center, size});
+}
+
 }  // namespace shadeon

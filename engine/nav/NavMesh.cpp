@@ -10,7 +10,14 @@ namespace detail {
 
 NavMeshData::NavMeshData() : mesh(dtAllocNavMesh()), query(dtAllocNavMeshQuery()) {
     filter.setIncludeFlags(kWalkableFlag);
-    filter.setExcludeFlags(0);
+    filter.setExcludeFlags(kDoorClosedFlag);
+}
+
+void NavMeshData::setDoorwayOpen(std::size_t doorway, bool open) {
+    NavDoorway& d = doorways[doorway];
+    d.open = open;
+    const unsigned short flags = open ? kWalkableFlag : static_cast<unsigned short>(kWalkableFlag | kDoorClosedFlag);
+    for (dtPolyRef ref : d.polys) mesh->setPolyFlags(ref, flags);
 }
 
 NavMeshData::~NavMeshData() {
@@ -46,6 +53,24 @@ std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavBu
 }
 
 const NavBuildSettings& NavMesh::settings() const { return data_->settings; }
+int NavMesh::doorwayCount() const { return static_cast<int>(data_->doorways.size()); }
+
+bool NavMesh::doorwayOpen(int doorway) const {
+    return doorway >= 0 && doorway < doorwayCount() && data_->doorways[static_cast<std::size_t>(doorway)].open;
+}
+
+void NavMesh::setDoorwayOpen(int doorway, bool open) {
+    if (doorway >= 0 && doorway < doorwayCount()) data_->setDoorwayOpen(static_cast<std::size_t>(doorway), open);
+}
+
+int NavMesh::doorwayPolygonCount(int doorway) const {
+    if (doorway < 0 || doorway >= doorwayCount()) return 0;
+    return static_cast<int>(data_->doorways[static_cast<std::size_t>(doorway)].polys.size());
+}
+
+const NavGeometry::DoorLeaf& NavMesh::doorLeaf(int doorway) const {
+    return data_->doorways.at(static_cast<std::size_t>(doorway)).leaf;
+}
 int NavMesh::polygonCount() const { return data_->polygons; }
 
 bool NavMesh::nearestPoint(Vec3 p, Vec3& out) const {

@@ -36,6 +36,18 @@ public:
     // reachable point nearest to it. Empty for a mesh without polygons.
     std::vector<Vec3> findPath(Vec3 from, Vec3 to) const;
 
+    // Doorways: one per door leaf of the geometry, in the same order (see NavDoorLeaves.h).
+    // A closed doorway's polygons are left out of every path, nearest-point query and agent
+    // move; a doorway starts closed. NavSystem opens and closes the doorways of its mesh as
+    // their leaves move; setting one by hand is for meshes built without a scene.
+    int doorwayCount() const;
+    bool doorwayOpen(int doorway) const;
+    void setDoorwayOpen(int doorway, bool open);
+    // The polygons built for the doorway (0 when its leaf stands where no ground is).
+    int doorwayPolygonCount(int doorway) const;
+    // The door leaf as the mesh was built with it. [Limit: 0 <= doorway < doorwayCount()]
+    const NavGeometry::DoorLeaf& doorLeaf(int doorway) const;
+
     detail::NavMeshData& data() const { return *data_; }
 
 private:

@@ -7,8 +7,11 @@
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
 #include "core/World.h"
+#include "core/DescribedValues.h"
 #include "nav/NavAgent.h"
+#include "nav/NavDoorLeaves.h"
 #include "nav/NavMesh.h"
+#include "nav/detail/Doorways.h"
 #include "nav/detail/NavCrowd.h"
 #include "nav/detail/SceneGeometry.h"
 
@@ -24,6 +27,7 @@ NavSystem::NavSystem(World& world) : world_(world), preparation_(std::make_share
     world.provide<NavSystem>(this);
     world.addSubsystem(this);
     world.scenes().addPreparationStep(preparation_);
+    loadedListener_ = world.scenes().addLoadedListener([this](const std::string&) { tieDoorways(); });
     // Agents enabled before the system existed join now.
     for (NavAgent* a : world.findComponents<NavAgent>())
         if (a->isActiveAndEnabled()) addAgent(*a);
@@ -31,6 +35,7 @@ NavSystem::NavSystem(World& world) : world_(world), preparation_(std::make_share
 
 NavSystem::~NavSystem() {
     world_.scenes().removePreparationStep(preparation_.get());
+    world_.scenes().removeLoadedListener(loadedListener_);
     world_.removeSubsystem(this);
     if (world_.tryService<NavSystem>() == this) world_.provide<NavSystem>(nullptr);
     for (NavAgent* a : agents_) {
@@ -54,7 +59,97 @@ void NavSystem::setMesh(std::shared_ptr<NavMesh> mesh) {
         a->velocity_ = {};
     }
     mesh_ = std::move(mesh);
+    doors_.assign(mesh_ ? static_cast<std::size_t>(mesh_->doorwayCount()) : 0, DoorLink{});
     if (mesh_) rebuildCrowd();
+}
+
+// ---- doorways
+
+int NavSystem::doorwayCount() const { return mesh_ ? mesh_->doorwayCount() : 0; }
+bool NavSystem::doorwayOpen(int doorway) const { return mesh_ && mesh_->doorwayOpen(doorway); }
+
+bool NavSystem::doorwayFollowsLeaf(int doorway) const {
+    return doorway >= 0 && static_cast<std::size_t>(doorway) < doors_.size() && doors_[static_cast<std::size_t>(doorway)].tied;
+}
+
+void NavSystem::setDoorwayOpen(int doorway, bool open) {
+    if (!mesh_ || doorway < 0 || doorway >= mesh_->doorwayCount() || mesh_->doorwayOpen(doorway) == open) return;
+    mesh_->setDoorwayOpen(doorway, open);  // a tied leaf decides again once it moves
+    if (open) replanShortPaths();
+}
+
+// Ties each doorway to its leaf: an active object of the leaf's name at the leaf's place (as
+// the mesh was built) that carries a door-leaf component; each object serves one doorway.
+void NavSystem::tieDoorways() {
+    if (!mesh_ || doors_.empty()) return;
+    const std::vector<const ClassInfo*> classes = doorLeafClasses();
+    std::vector<SceneObject*> leaves;
+    world_.forEachObject([&](SceneObject& o) {
+        for (const auto& c : o.components())
+            for (const ClassInfo* cls : classes)
+                if (describedClassIs(&c->classInfo(), *cls)) {
+                    leaves.push_back(&o);
+                    return true;
+                }
+        return true;
+    });
+    for (std::size_t d = 0; d < doors_.size(); ++d) {
+        const NavGeometry::DoorLeaf& built = mesh_->doorLeaf(static_cast<int>(d));
+        const Vec3 at = built.leafToWorld.multiplyPoint3x4({0, 0, 0});
+        for (SceneObject*& o : leaves) {
+            if (!o || o->name() != built.name || Vec3::distance(o->transform().position(), at) > 1e-3f) continue;
+            doors_[d] = {o, true, false, {}};
+            o = nullptr;
+            break;
+        }
+    }
+    followDoorways();
+}
+
+void NavSystem::followDoorways() {
+    bool opened = false;
+    const float radius = mesh_->settings().agentRadius;
+    for (std::size_t d = 0; d < doors_.size(); ++d) {
+        DoorLink& link = doors_[d];
+        if (!link.tied) continue;
+        SceneObject* leaf = link.leaf.get();
+        bool open = true;
+        if (leaf && leaf->activeInHierarchy()) {
+            const Mat4 pose = leaf->transform().localToWorld();
+            if (link.seen && std::equal(std::begin(pose.m), std::end(pose.m), std::begin(link.pose.m))) continue;
+            link.seen = true;
+            link.pose = pose;
+            open = !detail::leafCloses(mesh_->doorLeaf(static_cast<int>(d)), pose, radius);
+        } else {
+            link.seen = false;
+        }
+        if (mesh_->doorwayOpen(static_cast<int>(d)) == open) continue;
+        mesh_->setDoorwayOpen(static_cast<int>(d), open);
+        opened = opened || open;
+    }
+    if (opened) replanShortPaths();
+}
+
+// After a doorway opened: every agent whose path stops short of its destination (or that has
+// come to a halt short of it) looks for its path again. Paths that reach their destinations
+// keep their way; a doorway that closes needs no search here, since an agent checks the path
+// ahead of it every update and looks again when the path is cut.
+void NavSystem::replanShortPaths() {
+    if (!crowd_) return;
+    for (NavAgent* a : agents_) {
+        if (a->slot_ < 0 || !a->hasDestination_ || a->stopped_ || a->pending_) continue;
+        if (!a->arrived_ && crowd_->target(a->slot_) != detail::NavCrowd::Target::Failed &&
+            (crowd_->target(a->slot_) != detail::NavCrowd::Target::Valid || crowd_->reachesTarget(a->slot_)))
+            continue;
+        dtPolyRef ref = 0;
+        Vec3 onMesh;
+        if (!crowd_->mesh().nearest(a->requested_, ref, onMesh)) continue;
+        if (a->arrived_ && Vec3::distance(onMesh, a->destination_) <= std::max(a->stoppingDistance, kArrivalTolerance) + 0.1f)
+            continue;  // it is where it was sent
+        a->arrived_ = false;
+        a->destination_ = onMesh;
+        crowd_->request(a->slot_, ref, onMesh);
+    }
 }
 
 std::vector<Vec3> NavSystem::findPath(const Vec3& from, const Vec3& to) const {
@@ -169,8 +264,10 @@ void NavSystem::stopAgent(NavAgent& agent, bool stopped) {
 }
 
 void NavSystem::afterFrameStep(World& world) {
+    if (!crowd_) return;
+    followDoorways();
     const float dt = world.time().frameTime();
-    if (!crowd_ || dt <= 0) return;
+    if (dt <= 0) return;
     for (NavAgent* a : agents_) {
         if (a->slot_ < 0) continue;
         // Brake in time to halt at the stopping distance: no faster than what the acceleration

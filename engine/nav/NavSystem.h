@@ -2,7 +2,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/Ref.h"
 #include "core/Subsystem.h"
+#include "math/Mat4.h"
 #include "math/Vec3.h"
 #include "nav/NavBuildSettings.h"
 #include "nav/NavGeometry.h"
@@ -11,6 +13,7 @@ namespace shadeon {
 
 class NavAgent;
 class NavMesh;
+class SceneObject;
 class World;
 
 namespace detail {
@@ -30,6 +33,17 @@ class NavPreparation;
 // Agents move in afterFrameStep: once per frame, after the frame handlers and before routines,
 // delayed calls and late handlers, by the scaled frame time (not at all at scale 0).
 // Main thread only.
+//
+// Doorways follow their doors. When a scene with a mesh has loaded, each doorway of the mesh is
+// tied to the door leaf it was built from (the scene object of the same name at the same place
+// that carries a door-leaf component, NavDoorLeaves.h). Every frame, before the agents move, a
+// doorway whose leaf moved is opened when the leaf has swung clear of it (an agent can pass
+// beside it) and closed when it stands in it again; a leaf that is gone or inactive leaves its
+// doorway open. A closed doorway is left out of every path: an agent whose path runs through a
+// doorway that closes finds out as it checks the path ahead (every update) and looks for another
+// way; when a doorway opens, every agent whose path stops short of its destination looks again,
+// so an agent waiting in front of a closed door comes through soon after it opens. An agent
+// standing in a doorway as it closes is put on the nearest passable ground.
 class NavSystem final : public Subsystem {
 public:
     explicit NavSystem(World& world);
@@ -59,6 +73,14 @@ public:
 
     std::size_t agentCount() const { return agents_.size(); }
 
+    // The doorways of the current mesh (0 without one): whether one is passable now, and opening
+    // or closing one by hand (a doorway tied to a door leaf follows the leaf again when it moves).
+    int doorwayCount() const;
+    bool doorwayOpen(int doorway) const;
+    void setDoorwayOpen(int doorway, bool open);
+    // Whether the doorway is tied to a door leaf of the scene.
+    bool doorwayFollowsLeaf(int doorway) const;
+
     void afterFrameStep(World& world) override;
 
 private:
@@ -72,12 +94,25 @@ private:
     void sendDestination(NavAgent& agent);
     void rebuildCrowd();
     void readBack(NavAgent& agent, float dt);
+    void tieDoorways();
+    void followDoorways();
+    void replanShortPaths();
+
+    // A doorway's door leaf in the scene, and its pose when last looked at.
+    struct DoorLink {
+        Ref<SceneObject> leaf;
+        bool tied = false;
+        bool seen = false;
+        Mat4 pose;
+    };
 
     World& world_;
     std::shared_ptr<NavMesh> mesh_;
     std::unique_ptr<detail::NavCrowd> crowd_;
     std::shared_ptr<detail::NavPreparation> preparation_;
     std::vector<NavAgent*> agents_;
+    std::vector<DoorLink> doors_;
+    int loadedListener_ = -1;
 };
 
 }  // namespace shadeon

@@ -15,9 +15,14 @@ namespace shadeon {
 // What a camera renders besides colour, for effects that read the scene's depth.
 enum class DepthTextureMode { None, Depth, DepthNormals };
 
+// What a camera clears in its viewport before it draws: colour and depth, depth only (to draw
+// over the cameras before it, such as a GUI camera over the world), or nothing.
+enum class CameraClear { Color, Depth, Nothing };
+
 }  // namespace shadeon
 
 SHADEON_ENUM(shadeon::DepthTextureMode, "None", "Depth", "DepthNormals");
+SHADEON_ENUM(shadeon::CameraClear, "Color", "Depth", "Nothing");
 
 namespace shadeon {
 
@@ -49,6 +54,7 @@ public:
     uint32_t cullingMask = 0xFFFFFFFFu;
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
     Color clearColor = Color::black();
+    CameraClear clear = CameraClear::Color;
 
     // The viewport in screen pixels. [Unit: px]
     Rect pixelRect() const;
@@ -81,7 +87,7 @@ public:
         c.field("orthographicSize", &Camera::orthographicSize).field("nearClip", &Camera::nearClip);
         c.field("farClip", &Camera::farClip).field("viewport", &Camera::viewport).field("depth", &Camera::depth);
         c.field("cullingMask", &Camera::cullingMask).field("depthTextureMode", &Camera::depthTextureMode);
-        c.field("clearColor", &Camera::clearColor);
+        c.field("clearColor", &Camera::clearColor).field("clear", &Camera::clear);
     }
 
 private:

@@ -24,11 +24,14 @@ public:
     Color color = Color::white();
     float range = 10;             // reach of point and spot lights [Unit: m] [Limit: >= 0]
     float spotAngle = 30;         // full cone angle of spot lights [Unit: degrees] [Limit: 0..179]
+    // Casts shadows. One spot light per frame gets a shadow map: the first enabled spot light
+    // with this flag, else a spot light held at the drawing camera (within 1 m: a hand light).
+    bool shadows = false;
 
     static void describe(ClassBuilder<Light>& c) {
         c.name("Light");
         c.field("kind", &Light::kind).field("intensity", &Light::intensity).field("color", &Light::color);
-        c.field("range", &Light::range).field("spotAngle", &Light::spotAngle);
+        c.field("range", &Light::range).field("spotAngle", &Light::spotAngle).field("shadows", &Light::shadows);
     }
 };
 

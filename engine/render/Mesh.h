@@ -29,9 +29,20 @@ struct Mesh {
     static Mesh cube(float size = 1);
     // A square of edge `size` in the x-y plane facing -z (towards a camera looking along +z).
     static Mesh quad(float size = 1);
+    // A square of edge `size` in the x-z plane facing +y, split into 10 x 10 cells. [Unit: m]
+    static Mesh plane(float size = 10);
+    // A sphere of diameter 1 centred on the origin.
+    static Mesh sphere();
+    // An upright cylinder of diameter 1 and height 2 centred on the origin, with flat caps.
+    static Mesh cylinder();
+    // An upright capsule of diameter 1 and height 2 (caps included) centred on the origin.
+    static Mesh capsule();
+    // The built-in shape by name ("Cube", "Quad", "Plane", "Sphere", "Cylinder", "Capsule");
+    // false for any other name.
+    static bool builtIn(const std::string& shape, Mesh& out);
 };
 
-// In data a mesh is a built-in shape by name ("Cube", "Quad") or a record:
+// In data a mesh is a built-in shape by name (see Mesh::builtIn) or a record:
 // {"name": "wedge", "vertices": [[0,0,0], ...], "normals": [...], "uv": [[0,0], ...],
 //  "triangles": [0, 1, 2, ...]}. Malformed geometry is refused.
 template <>

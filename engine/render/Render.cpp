@@ -5,6 +5,7 @@
 #include "render/Light.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
+#include "render/SceneLighting.h"
 
 namespace shadeon {
 
@@ -13,6 +14,7 @@ void registerRenderClasses() {
     registerClass<Light>();
     registerClass<MeshFilter>();
     registerClass<MeshRenderer>();
+    registerClass<SceneLighting>();
 }
 
 }  // namespace shadeon

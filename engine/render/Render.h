@@ -2,7 +2,8 @@
 
 namespace shadeon {
 
-// Registers every render component class (Camera, Light, MeshFilter, MeshRenderer) with the
+// Registers every render component class (Camera, Light, MeshFilter, MeshRenderer,
+// SceneLighting) with the
 // class registry, for scene files.
 void registerRenderClasses();
 

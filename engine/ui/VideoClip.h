@@ -6,8 +6,8 @@
 
 namespace shadeon {
 
-// A video as a sequence of pictures at a fixed rate. The frames are generated from the clip's
-// name; a real decoder may supply them later behind the same interface.
+// A video as a sequence of pictures at a fixed rate. Its pictures are named after the clip and
+// carry their frame index; a renderer gets their pixels from the video library (engine/video).
 struct VideoClip {
     std::string name;
     float frameRate = 30;  // [Unit: frames per second] [Limit: > 0]

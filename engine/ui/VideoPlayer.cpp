@@ -5,6 +5,7 @@
 
 #include "core/SceneObject.h"
 #include "core/World.h"
+#include "video/VideoLibrary.h"
 
 namespace shadeon {
 
@@ -13,8 +14,26 @@ namespace {
 constexpr double kFrameTolerance = 1e-6;
 }  // namespace
 
+void VideoPlayer::resolveClip() {
+    if (resolved_) return;
+    resolved_ = true;
+    VideoLibrary* library = world().tryService<VideoLibrary>();
+    if (!library || clip_.name.empty()) return;
+    std::string problem;
+    if (const auto info = library->info(clip_.name, &problem)) {
+        clip_.frameRate = static_cast<float>(info->frameRate);
+        clip_.frameCount = info->frameCount;
+        clip_.width = info->width;
+        clip_.height = info->height;
+    } else {
+        world().log().error("VideoPlayer on '" + object().path() + "': video \"" + clip_.name + "\": " + problem +
+                            "; the declared clip stands in");
+    }
+}
+
 void VideoPlayer::play() {
     if (playing_) return;
+    resolveClip();
     if (!clip_.playable()) {
         world().log().error("VideoPlayer on '" + object().path() + "': clip \"" + clip_.name +
                             "\" has no frames to play");
@@ -38,9 +57,11 @@ void VideoPlayer::stop() {
 void VideoPlayer::setClip(VideoClip clip) {
     stop();
     clip_ = std::move(clip);
+    resolved_ = false;
 }
 
 void VideoPlayer::onStart() {
+    resolveClip();
     if (playOnStart_) play();
 }
 

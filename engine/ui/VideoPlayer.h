@@ -10,6 +10,11 @@ namespace shadeon {
 
 // Plays a video clip on the unscaled clock (a paused game still plays its movies).
 //
+// The clip: when the world has a VideoLibrary and it holds a file for the clip's name, the
+// file's frame rate, frame count and size replace the declared ones at the start (or the first
+// play()); a missing or unreadable file is an error in the log, and the declared clip stands in
+// (its pictures have no pixels behind them).
+//
 // Timing, in the player's frame step: the frame in which play() is called (or, with
 // playOnStart, the component's first frame) only prepares and delivers nothing; a call between
 // frames prepares in the next frame. From then on each frame shows clip frame
@@ -55,12 +60,14 @@ public:
 
 private:
     void show(int index);
+    void resolveClip();
 
     VideoClip clip_;
     bool playOnStart_ = true;
     bool looping_ = false;
     float speed_ = 1;
 
+    bool resolved_ = false;  // the clip was matched against the world's video files
     bool playing_ = false;
     int64_t preparedIn_ = 0;  // the frame that prepares; nothing is delivered before the next
     double time_ = 0;

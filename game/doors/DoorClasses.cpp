@@ -6,6 +6,7 @@
 #include "doors/DoorRotation.h"
 #include "doors/DoorSound.h"
 #include "doors/DoorTrigger.h"
+#include "nav/NavDoorLeaves.h"
 
 void registerDoorClasses() {
     using shadeon::registerClass;
@@ -14,4 +15,6 @@ void registerDoorClasses() {
     registerClass<DoorDetection>();
     registerClass<DoorKey>();
     registerClass<DoorSound>();
+    // Door leaves open and close the ghosts' way through their doorways.
+    shadeon::registerDoorLeafClass(shadeon::classInfoOf<DoorRotation>());
 }

@@ -10,6 +10,14 @@
 #include "physics/Collider.h"
 
 namespace {
+// Code points of a UTF-8 string: every byte that does not continue a sequence starts one.
+std::size_t codePoints(const std::string& s) {
+    std::size_t n = 0;
+    for (const char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
 enum class ZoneKind { Move, Open, Close, Front, Back, None };
 
 ZoneKind kindOf(const std::string& name) {
@@ -46,7 +54,7 @@ void DoorTrigger::onVolumeEnter(shadeon::Collider&) {
 bool DoorTrigger::buttonHeld() {
     const shadeon::Input& input = world().service<shadeon::Input>();
     if (Character.empty()) return false;
-    if (Character.size() == 1) return input.button("Fire1");
+    if (codePoints(Character) == 1) return input.button("Fire1");
     if (auto key = shadeon::keyFromName(Character)) return input.key(*key);
     if (!reportedUnknownKey_) {
         reportedUnknownKey_ = true;
@@ -91,7 +99,8 @@ void DoorTrigger::onVolumeStay(shadeon::Collider& other) {
         }
         if (move.valid()) {
             if (_doorsound) PlaySoundStart();
-            startRoutine(std::move(move));
+            move_ = startRoutine(std::move(move));
+            movedDoor_ = &door;
             if (_doorsound) PlaySoundEnd();
         }
     }
@@ -141,9 +150,12 @@ void DoorTrigger::onVolumeLeave(shadeon::Collider&) {
             const float start = package ? first.FinalAngle - y : -y - first.FinalAngle;
             const float end = package ? first.InitialAngle - y : -first.InitialAngle - y;
             startRoutine(RotationTools::Rotate(door.object(), start, end, 2, false, 0, door.ShortestWay));
-        } else if (door.PivotPosition == DoorRotation::PositionOfPivot::Centered) {
+        } else if (door.PivotPosition == DoorRotation::PositionOfPivot::Centered && door.usesPivotObject() && door.hinge &&
+                   door.transform().parent() == &door.hinge->transform()) {
+            // Only a door that hangs on its generated hinge turns back by it; for any other
+            // centred door the parent is the assembly, which must stay where it is.
             shadeon::Transform* pivot = door.transform().parent();
-            if (pivot && pivot->rotation() == door.EndRotation) {
+            if (pivot->rotation() == door.EndRotation) {
                 const bool package = door.AngleConvention == 0;
                 const float start = package ? first.FinalAngle : -first.FinalAngle;
                 const float end = package ? first.InitialAngle : -first.InitialAngle;
@@ -151,8 +163,17 @@ void DoorTrigger::onVolumeLeave(shadeon::Collider&) {
             }
         }
     }
+    // A pending flag without a move of this zone behind it would keep the door deaf for ever.
+    if (!isRoutineRunning(move_)) door.RotationPending = false;
     door.CurrentRotationBlockIndex = 0;
     door.TimesRotated = 0;
+}
+
+void DoorTrigger::stopScheduled() {
+    const bool cut = isRoutineRunning(move_);
+    Behaviour::stopScheduled();
+    if (cut && movedDoor_) movedDoor_->RotationPending = false;
+    if (cut) movedDoor_ = nullptr;
 }
 
 void DoorTrigger::describe(shadeon::ClassBuilder<DoorTrigger>& c) {

@@ -17,7 +17,9 @@ class DoorSound;
 //
 // Scene arrangement: the zone is a grandchild of the door assembly's root, whose subtree holds
 // the door's DoorRotation (and DoorSound on the same object); the player carries DoorDetection.
-// The move and reset routines run on this zone and stop with it.
+// The move and reset routines run on this zone and stop with it. A move cut short that way
+// clears the door's RotationPending, so the door does not stay ajar and deaf; the leave reset
+// clears it too when none of this zone's moves runs. The counters stay as they were.
 class DoorTrigger : public shadeon::Behaviour, public shadeon::VolumeListener {
 public:
     enum class TypeOfCollider : int32_t { Cubic = 0, Spherical = 1 };
@@ -35,7 +37,8 @@ public:
     // Object the player must look at; also enables the look prompt.
     shadeon::Ref<shadeon::SceneObject> LookObject;
     bool HasPressed = false;
-    // One character: the "Fire1" button; two or more: the key of that name; empty: never held.
+    // One character (one UTF-8 code point, "é" too): the "Fire1" button; two or more: the key of
+    // that name; empty: never held.
     std::string Character;
     bool HasScript = false;
     // A component type name, matched exactly against the types on the collider's object.
@@ -65,6 +68,7 @@ public:
     void onVolumeEnter(shadeon::Collider& other) override;
     void onVolumeStay(shadeon::Collider& other) override;
     void onVolumeLeave(shadeon::Collider& other) override;
+    void stopScheduled() override;
 
     static void describe(shadeon::ClassBuilder<DoorTrigger>& c);
 
@@ -73,6 +77,9 @@ private:
     bool carriesScript(const shadeon::SceneObject& o) const;
     DoorSound* doorObjectSound() const;
     bool reportedUnknownKey_ = false;
+    // The last move this zone started, and its door.
+    shadeon::RoutineId move_;
+    shadeon::Ref<DoorRotation> movedDoor_;
 };
 
 SHADEON_ENUM(DoorTrigger::TypeOfCollider, "Cubic", "Spherical");

@@ -14,7 +14,8 @@ void ChapterGhost::catchPlayer() {
     if (shadeon::SceneObject* player = zhujue; player && chongsheng) {
         shadeon::Transform& t = player->transform();
         const float reach = float(time().gameTime());
-        t.setLocalPosition(shadeon::Vec3::moveTowards(t.localPosition(), chongsheng->transform().position(), reach));
+        // In world space: a player under a parent still lands on the respawn point.
+        t.setPosition(shadeon::Vec3::moveTowards(t.position(), chongsheng->transform().position(), reach));
     }
     setActive(aiziji, false);
     setActive(cam1, false);

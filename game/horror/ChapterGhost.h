@@ -5,9 +5,9 @@
 // Before the first frame: Alive <- true, Target <- "3 GUI Objs", Die <- "die",
 // chongsheng <- "chongshengdian" (only active objects are found).
 //
-// The catch, in this order: Die on; zhujue's local position moved towards chongsheng's world
-// position by at most T metres, T being the scaled game time since the application started (so
-// early in a run it moves only part of the way); aiziji, cam1 off; cam2 on; qita, ctl1, ctl2 off.
+// The catch, in this order: Die on; zhujue moved in world space towards chongsheng's position by
+// at most T metres, T being the scaled game time since the application started (so early in a run
+// it moves only part of the way); aiziji, cam1 off; cam2 on; qita, ctl1, ctl2 off.
 // It happens again in every frame the player stays within the catch radius.
 class ChapterGhost : public GhostPursuer {
 public:

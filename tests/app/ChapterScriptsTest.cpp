@@ -1,11 +1,13 @@
 // The chapters played through the runner as `shadeon run` plays them: the first chapter's two
-// shipped scripts end on the success panel and on the death view, and the extra chapter runs
-// clean with its two ghosts and refuge zone.
+// shipped scripts end on the success panel and on the death view, the walkthrough whatever the
+// seed, and the extra chapter's likewise.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,11 +26,16 @@ struct Played {
     std::map<std::string, bool> watchedActive;
     std::vector<std::string> sounds, logs;
     std::map<std::string, double> firstOn;
+    std::set<std::string> everOn;
+    // The longest move of the player in one frame, leaving out the frames in which a death view
+    // came on (a catch puts the player back on the respawn point).
+    float longestStep = 0;
+    int longestStepFrame = -1;
 };
 
-Played play(const std::string& scene, const std::string& script, const std::string& seconds) {
+Played play(const std::string& scene, const std::string& script, const std::string& seconds, int seed = 0) {
     std::vector<std::string> args{"run", "--scene", scene, "--seconds", seconds, "--trace", "-",
-                                  "--watch", "Player", "GhostA"};
+                                  "--watch", "Player", "GhostA", "--seed", std::to_string(seed)};
     if (!script.empty()) {
         args.push_back("--input");
         args.push_back(std::string(SHADEON_SOURCE_DIR) + "/config/" + script);
@@ -39,15 +46,29 @@ Played play(const std::string& scene, const std::string& script, const std::stri
     EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
     Played r;
     std::istringstream lines(out.str());
+    int catchFrame = -1;
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json e = nlohmann::json::parse(line);
         const std::string kind = e["event"];
         if (kind == "active") {
             const std::string object = e["object"];
             r.active[object] = e["value"];
-            if (e["value"].get<bool>() && !r.firstOn.count(object)) r.firstOn[object] = e["time"];
+            if (e["value"].get<bool>()) {
+                if (!r.firstOn.count(object)) r.firstOn[object] = e["time"];
+                r.everOn.insert(object);
+                if (object == "Canvas/DeathView") catchFrame = e["frame"];
+            }
         } else if (kind == "object") {
-            r.position[e["object"]] = e["position"].get<std::vector<float>>();
+            const std::vector<float> p = e["position"].get<std::vector<float>>();
+            if (e["object"] == "Player" && r.position.count("Player") && e["frame"] != catchFrame) {
+                const std::vector<float>& q = r.position.at("Player");
+                const float step = std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+                if (step > r.longestStep) {
+                    r.longestStep = step;
+                    r.longestStepFrame = e["frame"];
+                }
+            }
+            r.position[e["object"]] = p;
             r.watchedActive[e["object"]] = e["active"];
         } else if (kind == "sound") {
             r.sounds.push_back(e["clip"]);
@@ -58,9 +79,13 @@ Played play(const std::string& scene, const std::string& script, const std::stri
     return r;
 }
 
-TEST(ChapterScriptsTest, TheWalkthroughReachesTheSuccessPanel) {
-    const Played r = play("LowGame_0", "lowgame0-walkthrough.input", "96");
+// The ghosts wander to random points, so the walkthrough must hold for any seed.
+class WalkthroughSeeds : public ::testing::TestWithParam<int> {};
+
+TEST_P(WalkthroughSeeds, TheWalkthroughReachesTheSuccessPanel) {
+    const Played r = play("LowGame_0", "lowgame0-walkthrough.input", "96", GetParam());
     EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
     // The story in order: the letter opens the cellar, a scare, the newspaper shows the key,
     // the key unlocks the stair door, and the exit shows the success panel.
     for (const char* step : {"CellarDoor/CellarDoorZones", "CorridorGhost", "Key", "StairDoor/StairDoorZones",
@@ -77,11 +102,21 @@ TEST(ChapterScriptsTest, TheWalkthroughReachesTheSuccessPanel) {
     const auto& p = r.position.at("Player");
     EXPECT_LT(p[0], 0);
     EXPECT_NEAR(p[1], 13.08f, 0.01f);
+    // The decoy takes the barrier away (its hint was never needed), and leaving the computer runs
+    // its exit: the text goes, the clock ticks.
+    EXPECT_FALSE(r.active.at("Barrier"));
+    EXPECT_FALSE(r.everOn.count("Canvas/Hints/ZuaiHint"));
+    EXPECT_FALSE(r.active.at("ComputerScreen"));
+    EXPECT_FALSE(r.active.at("Canvas/Hints/ComputerText"));
+    EXPECT_TRUE(r.active.at("ClockTick"));
 }
+
+INSTANTIATE_TEST_SUITE_P(ChapterScriptsTest, WalkthroughSeeds, ::testing::Range(0, 10));
 
 TEST(ChapterScriptsTest, TheCaughtScriptEndsInTheDeathViewAtTheRespawnPoint) {
     const Played r = play("LowGame_0", "lowgame0-caught.input", "40");
     EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
     EXPECT_TRUE(r.active.at("Canvas/DeathView"));
     EXPECT_FALSE(r.active.at("Player/Camera"));
     EXPECT_TRUE(r.active.at("DeathCamera"));
@@ -99,6 +134,46 @@ TEST(ChapterScriptsTest, TheExtraChapterRunsCleanWithItsGhosts) {
     ASSERT_TRUE(r.position.count("GhostA"));
     const auto& g = r.position.at("GhostA");
     EXPECT_FALSE(g[0] == -20 && g[2] == -12);  // it wandered off its starting point
+}
+
+// The extra chapter from the hall to the attic balcony. The car keys' note stops the game until
+// CONTINUE and unlocks the living room with the flight up; the ghosts are shut in behind doors, so
+// the route holds whatever the seed.
+class ExtraWalkthroughSeeds : public ::testing::TestWithParam<int> {};
+
+TEST_P(ExtraWalkthroughSeeds, TheExtraChapterWalkthroughReachesTheSuccessPanel) {
+    const Played r = play("DLC001", "dlc001-walkthrough.input", "36", GetParam());
+    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
+    ASSERT_TRUE(r.firstOn.count("Canvas/KeyNote"));
+    ASSERT_TRUE(r.firstOn.count("LivingRoomDoor/LivingRoomDoorZones"));
+    EXPECT_FALSE(r.active.at("Canvas/KeyNote"));
+    EXPECT_FALSE(r.active.at("KeyZone"));
+    EXPECT_TRUE(r.active.at("PlayingView"));
+    EXPECT_LT(r.firstOn.at("Canvas/KeyNote"), r.firstOn.at("Canvas/SuccessPanel"));
+    EXPECT_TRUE(r.active.at("Canvas/SuccessPanel"));
+    EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
+    EXPECT_EQ(std::count(r.sounds.begin(), r.sounds.end(), "door_opening"), 2);
+    // On the balcony outside the attic.
+    const auto& p = r.position.at("Player");
+    EXPECT_LT(p[0], -30);
+    EXPECT_NEAR(p[1], 5.08f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChapterScriptsTest, ExtraWalkthroughSeeds, ::testing::Range(0, 10));
+
+// An extra-chapter catch switches the player's "Alive" marker off; the level turns that into the
+// death view, and the ghost stays.
+TEST(ChapterScriptsTest, AnExtraChapterCatchShowsTheDeathView) {
+    const Played r = play("DLC001", "dlc001-caught.input", "40");
+    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_TRUE(r.active.at("Canvas/DeathView"));
+    EXPECT_TRUE(r.active.at("DeathCamera"));
+    EXPECT_FALSE(r.active.at("Player/Camera"));
+    EXPECT_FALSE(r.active.at("TouchControls"));
+    EXPECT_FALSE(r.watchedActive.at("Player"));
+    EXPECT_TRUE(r.watchedActive.at("GhostA"));
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
 }
 
 }  // namespace

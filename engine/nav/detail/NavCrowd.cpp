@@ -93,7 +93,7 @@ NavCrowd::NavCrowd(NavMeshData& mesh, int capacity, float maxRadius)
       boundaries_(new dtLocalBoundary[static_cast<std::size_t>(capacity)]) {
     dtVset(placementExtents_, maxRadius * 2.0f, maxRadius * 1.5f, maxRadius * 2.0f);
     filter_.setIncludeFlags(kWalkableFlag);
-    filter_.setExcludeFlags(0);
+    filter_.setExcludeFlags(kDoorClosedFlag);
     slots_.reserve(static_cast<std::size_t>(capacity));
     bool ok = true;
     for (int i = 0; i < capacity && ok; ++i) ok = corridors_[static_cast<std::size_t>(i)].init(kCorridorPolys);
@@ -220,6 +220,12 @@ bool NavCrowd::moveTarget(int slot, dtPolyRef ref, Vec3 position) {
     t.ref = ref;
     dtVcopy(t.pos.data(), xyz(position));
     return true;
+}
+
+bool NavCrowd::reachesTarget(int slot) const {
+    const std::size_t i = static_cast<std::size_t>(slot);
+    const TargetData& t = targets_[i];
+    return t.state == Goal::Valid && corridors_[i].getPathCount() > 0 && corridors_[i].getLastPoly() == t.ref;
 }
 
 void NavCrowd::clearTarget(int slot) {

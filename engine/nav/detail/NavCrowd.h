@@ -51,6 +51,8 @@ public:
     // again. Only for a short move that walks there over the surface in full; otherwise returns
     // false and leaves the path as it was (then request a new path).
     bool moveTarget(int slot, dtPolyRef ref, Vec3 position);
+    // Whether the path found ends on the destination's polygon (not short of it).
+    bool reachesTarget(int slot) const;
     // Drops the destination; the agent slows down to a halt.
     void clearTarget(int slot);
 

@@ -14,6 +14,17 @@ namespace shadeon::detail {
 
 // Polygon flag of walkable ground; every query filter includes it.
 constexpr unsigned short kWalkableFlag = 1;
+// Polygon flag of a doorway while its door leaf closes it; every query filter excludes it.
+constexpr unsigned short kDoorClosedFlag = 2;
+
+// The polygons of an opening that a door leaf fills when the mesh is built (they are built
+// apart from their neighbours, over the leaf's ground plan grown by an agent radius), and
+// whether they are passable now. A doorway starts closed.
+struct NavDoorway {
+    NavGeometry::DoorLeaf leaf;  // as built
+    std::vector<dtPolyRef> polys;
+    bool open = false;
+};
 
 struct NavMeshData {
     NavMeshData();
@@ -25,6 +36,8 @@ struct NavMeshData {
     // vertical reach is generous, so points in the air land on the ground below) up to the whole
     // mesh. False only for a mesh without polygons.
     bool nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const;
+    // Flags the doorway's polygons passable or not.
+    void setDoorwayOpen(std::size_t doorway, bool open);
 
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;  // for main-thread queries
@@ -32,6 +45,7 @@ struct NavMeshData {
     NavBuildSettings settings;
     Vec3 boundsMin, boundsMax;
     int polygons = 0;
+    std::vector<NavDoorway> doorways;
     // Scratch space of path queries, kept to spare an allocation per query.
     std::vector<dtPolyRef> pathPolys;
     std::vector<float> pathCorners;

@@ -6,9 +6,11 @@
 #include <stdexcept>
 #include <string>
 
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
+#include "nav/detail/Doorways.h"
 #include "nav/detail/NavMeshData.h"
 
 namespace shadeon::detail {
@@ -49,9 +51,28 @@ int bitsFor(int n) {
     return bits;
 }
 
+// The ground plans of one door leaf's boxes as built, and the area id its doorway's ground gets
+// (one of 1 ... 62, apart from plain ground's RC_WALKABLE_AREA, so regions and polygons never
+// reach across a doorway's edge).
+struct LeafPlan {
+    unsigned char area = 0;
+    std::vector<Footprint> boxes;
+};
+
+std::vector<LeafPlan> leafPlans(const NavGeometry& g) {
+    std::vector<LeafPlan> plans;
+    for (const NavGeometry::DoorLeaf& leaf : g.doorLeaves()) {
+        LeafPlan p;
+        p.area = static_cast<unsigned char>(1 + plans.size() % (RC_WALKABLE_AREA - 1));
+        for (const auto& b : leaf.boxes) p.boxes.push_back(footprintOf(leaf.leafToWorld * b.toLeaf, b.center, b.size));
+        plans.push_back(std::move(p));
+    }
+    return plans;
+}
+
 // One tile's polygons as Detour tile data, or null when the tile has no walkable ground.
-unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry& g, const NavBuildSettings& s, int tx,
-                         int ty, const float* meshMin, int& dataSize) {
+unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry& g, const NavBuildSettings& s,
+                         const std::vector<LeafPlan>& leaves, int tx, int ty, const float* meshMin, int& dataSize) {
     rcConfig cfg = base;
     const float tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
     cfg.bmin[0] = meshMin[0] + static_cast<float>(tx) * tileWidth;
@@ -101,6 +122,13 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry
     RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
     check(rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf), "compact heightfield");
     check(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "erode");
+    // The ground a door leaf stands on, and an agent radius around it, becomes its doorway.
+    for (const LeafPlan& leaf : leaves)
+        for (const Footprint& f : leaf.boxes) {
+            float corners[12];
+            f.corners(s.agentRadius, corners);
+            rcMarkConvexPolyArea(&ctx, corners, 4, f.minY - s.agentClimb, f.maxY, leaf.area, *chf);
+        }
     check(rcBuildDistanceField(&ctx, *chf), "distance field");
     check(rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea), "regions");
 
@@ -112,7 +140,7 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry
     if (pmesh->npolys == 0) return nullptr;
     RcPtr<rcPolyMeshDetail, rcFreePolyMeshDetail> dmesh(rcAllocPolyMeshDetail());
     check(rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh), "detail");
-    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
+    for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = pmesh->areas[i] != RC_NULL_AREA ? kWalkableFlag : 0;
 
     dtNavMeshCreateParams params{};
     params.verts = pmesh->verts;
@@ -141,6 +169,40 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry
     unsigned char* data = nullptr;
     check(dtCreateNavMeshData(&params, &data, &dataSize), "tile data (too many vertices in a tile?)");
     return data;
+}
+
+// Hands each doorway the polygons built over its leaf's ground plan, and closes it.
+void collectDoorways(const NavGeometry& g, const NavBuildSettings& s, const std::vector<LeafPlan>& leaves,
+                     NavMeshData& out) {
+    const dtNavMesh& mesh = *out.mesh;
+    out.doorways.resize(leaves.size());
+    for (std::size_t d = 0; d < leaves.size(); ++d) out.doorways[d].leaf = g.doorLeaves()[d];
+    if (leaves.empty()) return;
+    const float slack = s.agentRadius + s.cellSize;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        const dtPolyRef base = mesh.getPolyRefBase(tile);
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            const unsigned char area = poly.getArea();
+            if (area == RC_WALKABLE_AREA || poly.vertCount == 0) continue;
+            float c[3] = {0, 0, 0};
+            for (int k = 0; k < poly.vertCount; ++k) dtVadd(c, c, &tile->verts[poly.verts[k] * 3]);
+            dtVscale(c, c, 1.0f / static_cast<float>(poly.vertCount));
+            for (std::size_t d = 0; d < leaves.size(); ++d) {
+                if (leaves[d].area != area) continue;
+                const bool inside = std::any_of(leaves[d].boxes.begin(), leaves[d].boxes.end(), [&](const Footprint& f) {
+                    return f.distance(c[0], c[2]) <= slack && c[1] >= f.minY - s.agentClimb - s.cellHeight &&
+                           c[1] <= f.maxY;
+                });
+                if (!inside) continue;
+                out.doorways[d].polys.push_back(base | static_cast<dtPolyRef>(i));
+                break;
+            }
+        }
+    }
+    for (std::size_t d = 0; d < out.doorways.size(); ++d) out.setDoorwayOpen(d, false);
 }
 
 }  // namespace
@@ -208,11 +270,12 @@ std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBui
     check(out->mesh->init(&np) == DT_SUCCESS, "mesh parameters");
 
     rcContext ctx(false);
+    const std::vector<LeafPlan> leaves = leafPlans(g);
     if (!g.empty())
         for (int ty = 0; ty < tilesY; ++ty)
             for (int tx = 0; tx < tilesX; ++tx) {
                 int size = 0;
-                unsigned char* data = buildTile(ctx, cfg, g, s, tx, ty, meshMin, size);
+                unsigned char* data = buildTile(ctx, cfg, g, s, leaves, tx, ty, meshMin, size);
                 if (!data) continue;
                 dtTileRef ref = 0;
                 if (dtStatusFailed(out->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, &ref))) {
@@ -224,6 +287,7 @@ std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBui
     const dtNavMesh& mesh = *out->mesh;
     for (int i = 0; i < mesh.getMaxTiles(); ++i)
         if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) out->polygons += tile->header->polyCount;
+    collectDoorways(g, s, leaves, *out);
     out->boundsMin = toVec3(meshMin);
     out->boundsMax = toVec3(meshMax);
     check(out->query->init(out->mesh, 4096) == DT_SUCCESS, "query");

@@ -1,10 +1,12 @@
 #include "nav/detail/SceneGeometry.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "core/DescribedValues.h"
 #include "core/World.h"
 #include "nav/NavAgent.h"
+#include "nav/NavDoorLeaves.h"
 #include "nav/NavMesh.h"
 #include "nav/NavMeshSettings.h"
 #include "nav/NavSystem.h"
@@ -33,10 +35,10 @@ namespace {
 class Reader {
 public:
     Reader(const SceneDescription& d, const ColliderDefaults& defaults)
-        : d_(d), defaults_(defaults), poses_(describedPoses(d)) {}
+        : d_(d), defaults_(defaults), poses_(describedPoses(d)), leafClasses_(doorLeafClasses()) {}
 
     SceneNavInput run() {
-        for (uint32_t r : d_.roots) visit(r, false);
+        for (uint32_t r : d_.roots) visit(r, false, {});
         return std::move(out_);
     }
 
@@ -47,19 +49,38 @@ private:
         return fallback;
     }
 
-    void visit(uint32_t index, bool parentHasBody) {
+    // The door leaf whose subtree is being visited: its index in the geometry (-1: none) and
+    // the matrix from world space into the leaf object's space.
+    struct Leaf {
+        int index = -1;
+        Mat4 fromWorld;
+    };
+
+    bool isLeafClass(const ClassInfo* cls) const {
+        for (const ClassInfo* leaf : leafClasses_)
+            if (describedClassIs(cls, *leaf)) return true;
+        return false;
+    }
+
+    void visit(uint32_t index, bool parentHasBody, Leaf leaf) {
         const ObjectDesc& o = d_.objects[index];
-        bool hasBody = parentHasBody, isAgent = false;
+        bool hasBody = parentHasBody, isAgent = false, isLeaf = false;
         for (uint32_t k = o.firstComponent; k != kNoDesc; k = d_.components[k].next) {
             const ComponentDesc& c = d_.components[k];
             if (c.cls == &classInfoOf<RigidBody>() && c.enabled) hasBody = true;
             if (c.cls == &classInfoOf<NavAgent>()) isAgent = true;
             if (c.cls == &classInfoOf<NavMeshSettings>()) settings(o, c);
+            if (c.enabled && isLeafClass(c.cls)) isLeaf = true;
         }
-        if (poses_.activeInHierarchy[index] && !hasBody && !isAgent)
+        const bool counts = poses_.activeInHierarchy[index] && !hasBody && !isAgent;
+        if (counts && isLeaf) {
+            const Mat4& m = poses_.world[index];
+            leaf = {out_.geometry.addDoorLeaf(std::string(o.name), m), m.inverse()};
+        }
+        if (counts)
             for (uint32_t k = o.firstComponent; k != kNoDesc; k = d_.components[k].next)
-                if (d_.components[k].enabled) shape(index, o, d_.components[k]);
-        for (uint32_t c = o.firstChild; c != kNoDesc; c = d_.objects[c].nextSibling) visit(c, hasBody);
+                if (d_.components[k].enabled) shape(index, o, d_.components[k], leaf);
+        for (uint32_t c = o.firstChild; c != kNoDesc; c = d_.objects[c].nextSibling) visit(c, hasBody, leaf);
     }
 
     void settings(const ObjectDesc& o, const ComponentDesc& c) {
@@ -80,10 +101,14 @@ private:
         out_.settingsLocation = where;
     }
 
-    void shape(uint32_t index, const ObjectDesc& o, const ComponentDesc& c) {
+    void shape(uint32_t index, const ObjectDesc& o, const ComponentDesc& c, const Leaf& leaf) {
         if (!describedClassIs(c.cls, classInfoOf<Collider>()) || c.cls == &classInfoOf<CharacterController>()) return;
         if (value(o, c, "isTrigger", false)) return;
         const Mat4& m = poses_.world[index];
+        if (leaf.index >= 0) {
+            leafShape(leaf, m, o, c);
+            return;
+        }
         NavGeometry& g = out_.geometry;
         const ColliderDefaults& f = defaults_;
         if (c.cls == &classInfoOf<BoxCollider>()) {
@@ -98,9 +123,39 @@ private:
         }
     }
 
+    // A collider of a door leaf, as a box in the leaf's space (round shapes and meshes by the
+    // box around them).
+    void leafShape(const Leaf& leaf, const Mat4& m, const ObjectDesc& o, const ComponentDesc& c) {
+        const ColliderDefaults& f = defaults_;
+        const Mat4 toLeaf = leaf.fromWorld * m;
+        NavGeometry& g = out_.geometry;
+        if (c.cls == &classInfoOf<BoxCollider>()) {
+            g.addDoorLeafBox(leaf.index, toLeaf, value(o, c, "center", f.boxCenter), value(o, c, "size", f.boxSize));
+        } else if (c.cls == &classInfoOf<SphereCollider>()) {
+            const float d = 2 * value(o, c, "radius", f.sphereRadius);
+            g.addDoorLeafBox(leaf.index, toLeaf, value(o, c, "center", f.sphereCenter), {d, d, d});
+        } else if (c.cls == &classInfoOf<CapsuleCollider>()) {
+            const float r = value(o, c, "radius", f.capsuleRadius);
+            const float h = std::max(2 * r, value(o, c, "height", f.capsuleHeight));
+            const int axis = value(o, c, "direction", f.capsuleDirection);
+            g.addDoorLeafBox(leaf.index, toLeaf, value(o, c, "center", f.capsuleCenter),
+                             {axis == 0 ? h : 2 * r, axis == 1 ? h : 2 * r, axis == 2 ? h : 2 * r});
+        } else if (c.cls == &classInfoOf<MeshCollider>()) {
+            const auto vertices = value(o, c, "vertices", std::vector<Vec3>{});
+            if (vertices.empty()) return;
+            Vec3 lo = vertices[0], hi = vertices[0];
+            for (const Vec3& v : vertices) {
+                lo = Vec3::min(lo, v);
+                hi = Vec3::max(hi, v);
+            }
+            g.addDoorLeafBox(leaf.index, toLeaf, (lo + hi) * 0.5f, hi - lo);
+        }
+    }
+
     const SceneDescription& d_;
     const ColliderDefaults& defaults_;
     DescribedPoses poses_;
+    std::vector<const ClassInfo*> leafClasses_;
     SceneNavInput out_;
 };
 

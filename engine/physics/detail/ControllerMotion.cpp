@@ -144,13 +144,23 @@ private:
         }
     }
 
+    // Moves down until it stands on ground. Ground too steep to stand on turns the rest of the
+    // motion along it, but that slide is kept only when it ends on walkable ground (a capsule
+    // pressed into the corner of a floor and a steep wall reaches the floor). Otherwise the
+    // capsule stays where it first met the steep ground: the downward part of a move is mostly
+    // a push that keeps a walking character on the ground, and sliding it down the slope would
+    // add to whatever speed the caller gave the move.
     void downPass(Attempt& a, float length) {
         Vec3 dir = kDown;
         float remaining = length;
+        bool hasSteepStop = false;
+        Vec3 steepStop;
+        std::size_t steepContacts = 0;
+        float steepTravelled = 0, steepHeight = 0;
         for (int i = 0; i < kMaxSlides && remaining > kMinMove; ++i) {
             MotionQueries::Hit hit;
             float moved = 0;
-            if (!advance(a.end, dir, remaining, hit, moved)) return;
+            if (!advance(a.end, dir, remaining, hit, moved)) break;
             a.flags |= CollisionFlags::Below;
             // Landing on the rounded edge of a step or ledge: report the face the capsule stands
             // on, not the edge normal of the sweep, so that listeners judging the ground's slope
@@ -161,14 +171,27 @@ private:
             a.landingHeight = hit.point.y;
             a.steepGround = !walkable(surface);
             if (!a.steepGround) return;
+            if (!hasSteepStop) {
+                hasSteepStop = true;
+                steepStop = a.end;
+                steepContacts = a.contacts.size();
+                steepTravelled = travelled_;
+                steepHeight = a.landingHeight;
+            }
             // Too steep to stand on: slide down along it.
             Vec3 rest = dir * (remaining - moved);
             rest -= hit.normal * Vec3::dot(rest, hit.normal);
-            if (Vec3::dot(rest, kDown) <= 0) return;
+            if (Vec3::dot(rest, kDown) <= 0) break;
             remaining = rest.length();
-            if (remaining <= kMinMove) return;
+            if (remaining <= kMinMove) break;
             dir = rest / remaining;
         }
+        if (!hasSteepStop) return;
+        a.end = steepStop;
+        a.contacts.resize(steepContacts);
+        travelled_ = steepTravelled;
+        a.landingHeight = steepHeight;
+        a.steepGround = true;
     }
 
     // A walkable contact met sideways is ground to climb when it is no higher than a step, or

@@ -132,6 +132,48 @@ TEST_F(CharacterControllerTest, ClimbsSlopesUpToTheSlopeLimitOnly) {
     }
 }
 
+// The downward part of a move is mostly the push that keeps a walking character on the ground;
+// ground too steep to stand on does not turn it into a slide down the slope (the caller moves the
+// character down a slope at its own speed). Only a slide that ends on walkable ground is kept,
+// so a capsule lowered into the corner of a floor and a steep wall reaches the floor.
+TEST_F(CharacterControllerTest, MovingDownOntoTooSteepGroundStopsWhereItTouches) {
+    struct Case {
+        const char* name;
+        float startX;     // capsule centre; the 60 or 70 degree plane rises along +x from x = 1.5
+        float degrees;
+        float startFeet;  // height of the capsule's lowest point (on the slope: 0.5 m above it touches)
+        bool reachesFloor;
+    };
+    const float tan60 = std::tan(60 * 3.14159265f / 180);
+    const Case cases[] = {
+        {"halfway up a 60 degree slope", 4.5f, 60, 3 * tan60 + 0.8f, false},
+        {"in the corner of a floor and a 70 degree wall", 1.3f, 70, 0.6f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        floor();
+        ramp(c.degrees, 1.5f, true);
+        CharacterController& cc = player({c.startX, c.startFeet + 1, 0});
+        Recorder& rec = recorder(cc.object());
+        const Vec3 start = cc.transform().position();
+        const CollisionFlags flags = cc.move({0, -1.5f, 0});
+        const Vec3 end = cc.transform().position();
+        EXPECT_TRUE(has(flags, CollisionFlags::Below));
+        ASSERT_FALSE(rec.contacts.empty());
+        EXPECT_LT(rec.contacts.front().normal.y, 0.7f);  // it met the steep plane first
+        if (c.reachesFloor) {
+            EXPECT_NEAR(end.y, standingAt(0), 0.01f);
+            EXPECT_LT(end.x, start.x);  // slid along the wall, away from it
+            EXPECT_GT(rec.contacts.back().normal.y, 0.999f);
+        } else {
+            EXPECT_NEAR(end.x, start.x, 1e-4f);
+            EXPECT_GT(end.y, start.y - 0.5f);  // it touches after about 0.3 m down
+            EXPECT_EQ(rec.contacts.size(), 1u);
+        }
+        for (const char* name : {"Floor", "Ramp", "Player"}) world.destroyNow(*world.find(name));
+    }
+}
+
 TEST_F(CharacterControllerTest, CollisionFlagsOfAMove) {
     struct Case {
         const char* name;

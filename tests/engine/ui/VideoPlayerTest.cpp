@@ -3,6 +3,7 @@
 
 #include "UiTestSupport.h"
 #include "ui/VideoPlayer.h"
+#include "video/VideoLibrary.h"
 
 namespace shadeon::test {
 namespace {
@@ -100,6 +101,35 @@ TEST_F(VideoPlayerTest, PlayPreparesInTheFrameItIsCalledPauseHoldsStopRewinds) {
     EXPECT_EQ(p.time(), 0);
     p.play();
     EXPECT_THAT(shownFrames(p, 2, 0.1), ElementsAreArray({-1, 0}));
+}
+
+TEST_F(VideoPlayerTest, AClipWithAFileTakesItsTimingAndAMissingOneStandsInWithAnError) {
+    // The shipped movie (assets/video/ending.mkv): 48 frames of 320 x 180 at 24 per second.
+    world.scenes().setContentRoot(SHADEON_SOURCE_DIR);
+    VideoLibrary videos(world);
+    load(R"({"objects": [
+        {"name": "Movie", "components": [{"type": "VideoPlayer", "fields": {"clip": {"name": "ending", "frameRate": 30, "frameCount": 3}}}]},
+        {"name": "Other", "components": [{"type": "VideoPlayer", "fields": {"clip": {"name": "no_such_movie", "frameRate": 30, "frameCount": 3}}}]}
+    ]})");
+    VideoPlayer& movie = get<VideoPlayer>("Movie");
+    VideoPlayer& other = get<VideoPlayer>("Other");
+    world.step(1.0 / 24);
+    EXPECT_EQ(movie.clip().frameCount, 48);
+    EXPECT_FLOAT_EQ(movie.clip().frameRate, 24);
+    // Stepped at the file's rate, the player shows every one of its frames, the last held.
+    EXPECT_THAT(shownFrames(movie, 3, 1.0 / 24), ElementsAreArray({0, 1, 2}));
+    frames(50, 1.0 / 24);
+    EXPECT_EQ(movie.frame(), 47);
+    EXPECT_FALSE(movie.isPlaying());
+    ASSERT_NE(movie.currentPicture(), nullptr);
+    EXPECT_EQ(movie.currentPicture()->name, "ending#47");
+    EXPECT_EQ(movie.currentPicture()->width, 320);
+    EXPECT_EQ(movie.currentPicture()->height, 180);
+    // The clip without a file keeps its declaration and still plays it.
+    EXPECT_EQ(other.clip().frameCount, 3);
+    EXPECT_EQ(other.frame(), 2);
+    EXPECT_THAT(errors(), ElementsAreArray({"VideoPlayer on 'Other': video \"no_such_movie\": no file "
+                                            "assets/video/no_such_movie.webm, .mp4 or .mkv; the declared clip stands in"}));
 }
 
 }  // namespace

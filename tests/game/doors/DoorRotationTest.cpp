@@ -1,6 +1,7 @@
 // Door rotation: timeline blocks, moves and their timing, swing poses, the generated hinge, the
 // interpolation and the easing table.
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "DoorFixture.h"
@@ -283,13 +284,35 @@ TEST(RotationEasingTest, PresetTable) {
 TEST(RotationToolsTest, TimedRotateEasesBetweenNegatedAnglesAndTouchesNoDoorField) {
     shadeon::World world;
     shadeon::SceneObject& o = world.createObject("Door");
+    // A door on the turned object, its working fields set to values no move would leave.
+    DoorRotation& d = o.addComponent<DoorRotation>();
+    d.RotationTimeline = {loopedBlock(5)};
+    d.DoorScale = DoorRotation::ScaleOfDoor::Other;  // no hinge: the tool turns the door's own object
+    world.step(0);
+    d.RotationPending = false;
+    d.TimesRotated = 3;
+    d.CurrentRotationBlockIndex = 0;
+    d.RotationState = 1;
+    d.SwingState = 2;
+    d.StartRotation = RotationTools::yaw(11);
+    d.EndRotation = RotationTools::yaw(22);
+    d.RotationOffset = RotationTools::yaw(33);
+    d.InitialYRotation = 44;
+    const auto fields = [](const DoorRotation& r) {
+        return std::make_tuple(r.RotationPending, r.TimesRotated, r.CurrentRotationBlockIndex, r.RotationState,
+                               r.SwingState, r.StartRotation.y, r.EndRotation.y, r.RotationOffset.y, r.InitialYRotation,
+                               r.RotationTimeline[0].TimesMoveable);
+    };
+    const auto before = fields(d);
     MoveStarter& s = world.createObject("Starter").addComponent<MoveStarter>();
     s.startRoutine(RotationTools::Rotate(o, 90, 0, 2, false, 10, true));
     EXPECT_NEAR(yawOf(o.transform()), -80, 0.5f);  // -90 + 10 after the first step
     for (int i = 0; i < 15; ++i) world.step(kFrame);
     EXPECT_NEAR(yawOf(o.transform()), -35, 2);  // eased: half way at half time
+    EXPECT_EQ(fields(d), before);
     for (int i = 0; i < 20; ++i) world.step(kFrame);
     EXPECT_NEAR(yawOf(o.transform()), 10, 1e-3);
+    EXPECT_EQ(fields(d), before);
 }
 
 }  // namespace

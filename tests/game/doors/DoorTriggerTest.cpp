@@ -38,6 +38,8 @@ TEST_F(DoorTriggerTest, ConditionsDecideWhetherTheDoorMoves) {
         {"another object", [](DoorTrigger& z, auto&, auto& o) { z.IsSpecificObject = true; z.IsObject = &o; }, {}, false, false},
         {"one letter: Fire1 by ctrl", [](DoorTrigger& z, auto&, auto&) { z.HasPressed = true; z.Character = "e"; }, {Key::LeftCtrl}, false, true},
         {"one letter: Fire1 by mouse", [](DoorTrigger& z, auto&, auto&) { z.HasPressed = true; z.Character = "e"; }, {}, true, true},
+        {"one accented letter (two bytes): Fire1", [](DoorTrigger& z, auto&, auto&) { z.HasPressed = true; z.Character = "\u00e9"; }, {Key::LeftCtrl}, false, true},
+        {"one CJK character (three bytes): Fire1", [](DoorTrigger& z, auto&, auto&) { z.HasPressed = true; z.Character = "\u958b"; }, {}, true, true},
         {"one letter: its own key is not Fire1", [](DoorTrigger& z, auto&, auto&) { z.HasPressed = true; z.Character = "e"; }, {Key::E}, false, false},
         {"key name: held", [](DoorTrigger& z, auto&, auto&) { z.HasPressed = true; z.Character = "space"; }, {Key::Space}, false, true},
         {"key name: Fire1 is not that key", [](DoorTrigger& z, auto&, auto&) { z.HasPressed = true; z.Character = "space"; }, {Key::LeftCtrl}, false, false},
@@ -274,6 +276,78 @@ TEST_F(DoorTriggerTest, StartUpSetsLayersNamesAndTheCameraMask) {
     EXPECT_EQ(a.zone->object().layer(), 8);
     EXPECT_EQ(a.zone->EditorIconPath(), "Move Trigger");
     EXPECT_EQ(a.door->EditorIconPath(), "doorrotation");
+}
+
+TEST_F(DoorTriggerTest, AZoneSwitchedOffMidMoveLeavesTheDoorFreeToMoveAgain) {
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "zone destroyed" : "zone switched off");
+        shadeon::SceneObject& v = visitor();
+        Assembly a = assembly("Move Trigger", [](DoorTrigger&) {},
+                              [](DoorRotation& r) { r.RotationTimeline = {loopedBlock(0, 1)}; });
+        moveTo(v, {0, 0, 0});
+        steps(10);
+        ASSERT_TRUE(a.door->RotationPending);
+        shadeon::SceneObject& zone = a.zone->object();
+        if (destroy)
+            world.destroyNow(zone);
+        else
+            zone.setActive(false);
+        steps(1);
+        EXPECT_FALSE(a.door->RotationPending);
+        EXPECT_EQ(a.door->TimesRotated, 0);  // the cut move is not counted
+        const float ajar = yawOf(a.door->transform());
+        EXPECT_GT(ajar, 0);
+        EXPECT_LT(ajar, 90);
+        if (destroy) {
+            rotate(*a.door);  // another caller may ask again
+        } else {
+            zone.setActive(true);  // the visitor is still inside: the zone asks again
+            steps(2);
+        }
+        EXPECT_TRUE(a.door->RotationPending);
+        untilSettled(*a.door);
+        EXPECT_EQ(a.door->TimesRotated, 1);
+        world.destroyNow(*a.root);
+        world.destroyNow(v);
+        steps(1);
+    }
+}
+
+TEST_F(DoorTriggerTest, TheLeaveResetFreesAPendingFlagThatNoMoveOfTheZoneHolds) {
+    shadeon::SceneObject& v = visitor();
+    Assembly a = assembly("Open Trigger", [](DoorTrigger&) {}, [](DoorRotation& r) { r.ResetOnLeave = true; });
+    moveTo(v, {0, 0, 0});
+    steps(2);
+    untilSettled(*a.door);
+    a.door->RotationPending = true;  // frozen, with no routine behind it
+    a.door->TimesRotated = 3;
+    moveTo(v, {0, 0, -20});
+    steps(1);
+    EXPECT_FALSE(a.door->RotationPending);
+    EXPECT_EQ(a.door->TimesRotated, 0);
+    EXPECT_EQ(a.door->CurrentRotationBlockIndex, 0);
+}
+
+TEST_F(DoorTriggerTest, TheLeaveResetOfACentredDoorWithoutAHingeTurnsNothing) {
+    // A centred door that is not in native units gets no generated hinge; its parent is the
+    // assembly. Opening it to the assembly's own yaw makes the parent look like an open hinge.
+    shadeon::SceneObject& v = visitor();
+    Assembly a = assembly("Open Trigger", [](DoorTrigger&) {}, [](DoorRotation& r) {
+        r.RotationTimeline = {singleBlock(0, 90, 4)};
+        r.PivotPosition = DoorRotation::PositionOfPivot::Centered;
+        r.ResetOnLeave = true;
+    });
+    ASSERT_FALSE(a.door->hinge);
+    a.root->transform().setEuler({0, 90, 0});
+    moveTo(v, {0, 0, 0});
+    steps(20);
+    ASSERT_EQ(a.door->CurrentRotationBlockIndex, 1);
+    ASSERT_TRUE(a.door->transform().parent()->rotation() == a.door->EndRotation);
+    moveTo(v, {0, 0, -20});
+    steps(40);
+    EXPECT_NEAR(yawOf(a.root->transform()), 90, 1e-3);
+    EXPECT_NEAR(yawOf(a.door->transform()), 90, 1e-3);
+    EXPECT_EQ(a.door->CurrentRotationBlockIndex, 0);
 }
 
 TEST_F(DoorTriggerTest, AZoneWithoutADoorLogsAnErrorAndDoesNothing) {

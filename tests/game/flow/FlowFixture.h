@@ -3,30 +3,29 @@
 
 #include <string>
 
-#include "GameClasses.h"
+#include "StandardWorld.h"
 #include "core/Core.h"
 
 namespace flowtest {
 
-// Sets a world up on the game's own scenes, as the runner does.
-inline void useGameScenes(shadeon::World& w) {
-    shadeon::game::registerGameClasses();
-    w.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
-    w.scenes().setContentRoot(SHADEON_SOURCE_DIR);
-    w.scenes().setStepLocked(true);
+// The runner's world on the game's own scenes.
+inline shadeon::app::StandardWorldSettings gameScenes() {
+    shadeon::app::StandardWorldSettings s;
+    s.contentDir = SHADEON_SOURCE_DIR;
+    return s;
 }
 
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         shadeon::resetStaticState();
-        useGameScenes(world);
     }
     void frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) world.step(dt);
     }
     const std::string& scene() const { return const_cast<shadeon::World&>(world).scenes().activeSceneName(); }
-    shadeon::World world;
+    shadeon::app::StandardWorld standard{gameScenes()};
+    shadeon::World& world = standard.world();
 };
 
 }  // namespace flowtest

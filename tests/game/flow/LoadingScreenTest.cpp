@@ -55,7 +55,6 @@ class SlowLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetStaticState();
-        game::registerGameClasses();
         dir = std::filesystem::temp_directory_path() / "shadeon_slow_load";
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::copy_file(std::string(SHADEON_SOURCE_DIR) + "/scenes/LoadingScene0.json",
@@ -72,8 +71,12 @@ protected:
 };
 
 TEST_F(SlowLoadTest, CountNeverJumpsNorPassesTheRealProgress) {
-    World world;
-    world.scenes().setContentRoot(dir.string());
+    app::StandardWorldSettings settings;
+    settings.contentDir = dir.string();
+    settings.inputConfig = InputConfig{};
+    settings.stepLocked = false;  // the preparation really runs beside the frames
+    app::StandardWorld standard(std::move(settings));
+    World& world = standard.world();
     Screen screen;
     world.addSubsystem(&screen);
     ASSERT_TRUE(world.scenes().loadSceneNow("LoadingScene0"));
@@ -128,7 +131,7 @@ TEST(LoadingFailureTest, UnloadableTargetFallsBackToTheMenu) {
          }) {
         SCOPED_TRACE(c.what);
         resetStaticState();
-        game::registerGameClasses();
+        app::registerStandardClasses();
         const auto dir = std::filesystem::temp_directory_path() / "shadeon_unloadable_target";
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "scenes");

@@ -39,16 +39,52 @@ TEST_F(FlowTest, QuitEndsTheGameAndChaptersLeadBackToTheMenu) {
     frames(1);
     EXPECT_FLOAT_EQ(world.time().scale(), 1.0f);  // the playing view runs the clock
     EXPECT_FALSE(world.app().cursorVisible());
-    SceneObject* panel = nullptr;  // inactive, so not found by name
-    for (SceneObject* root : world.sceneRoots())
-        if (root->name() == "PausePanel") panel = root;
-    ASSERT_NE(panel, nullptr);
-    panel->setActive(true);
+    // The HUD's pause button shows the pause panel and stops the clock; resume undoes both.
+    clickObject(*world.find("Canvas/HUD/PAUSE"));
     frames(1);
     EXPECT_FLOAT_EQ(world.time().scale(), 0.0f);
+    EXPECT_TRUE(world.app().cursorVisible());
+    clickObject(*world.find("PausePanel/RESUME"));
+    frames(1);
+    EXPECT_FLOAT_EQ(world.time().scale(), 1.0f);
+    EXPECT_EQ(world.find("PausePanel"), nullptr);
+    // Back to the menu from the paused game goes through the menu's loading screen, and the
+    // clock runs again there.
+    clickObject(*world.find("Canvas/HUD/PAUSE"));
+    frames(1);
     clickObject(*world.find("PausePanel/MENU"));
     frames(1);
+    EXPECT_EQ(scene(), "LoadingSceneMenu");
+    EXPECT_FLOAT_EQ(world.time().scale(), 1.0f);
+    frames(110);
     EXPECT_EQ(scene(), "MENU");
+}
+
+// The first chapter's success panel and death view, and the extra chapter's views, lead back to
+// the menu through its loading screen.
+TEST_F(FlowTest, ChapterViewsGoBackThroughTheMenuLoadingScreen) {
+    const std::pair<const char*, const char*> table[] = {
+        {"LowGame_0", "Canvas/SuccessPanel"}, {"LowGame_0", "Canvas/DeathView"},
+        {"DLC001", "Canvas/SuccessPanel"},    {"DLC001", "Canvas/DeathView"},
+    };
+    for (const auto& [chapter, view] : table) {
+        SCOPED_TRACE(std::string(chapter) + " " + view);
+        ASSERT_TRUE(world.scenes().loadSceneNow(chapter));
+        frames(1);
+        SceneObject* canvas = world.find("Canvas");
+        ASSERT_NE(canvas, nullptr);
+        SceneObject* shown = nullptr;  // hidden at the start, so not found by path
+        for (Transform* child : canvas->transform().children())
+            if (std::string("Canvas/") + child->object().name() == view) shown = &child->object();
+        ASSERT_NE(shown, nullptr);
+        shown->setActive(true);
+        frames(1);
+        SceneObject* button = world.find(std::string(view) + "/MENU");
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(clickObject(*button));
+        frames(1);
+        EXPECT_EQ(scene(), "LoadingSceneMenu");
+    }
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ TEST(SplashTimerTest, CountsDownStrictlyBelowZero) {
         {{1.0, 1.0, 0.5}, -1},
     };
     for (const SplashCase& c : cases) {
-        World w;
-        useGameScenes(w);
+        shadeon::app::StandardWorld standard{gameScenes()};
+        World& w = standard.world();
         w.time().setMaxFrameTime(10);  // let single long frames through uncapped
         w.createObject("Timer").addComponent<LOGO>();
         int loadedAt = -1;

@@ -365,16 +365,27 @@ TEST_F(GhostsTest, TheFullCatchSwitchesTheViewsAndRepeatsEveryFrameInRange) {
     }
 }
 
-TEST_F(GhostsTest, TheCatchMovesTheLocalPositionTowardsTheRespawnPointsWorldPosition) {
-    Rig r = rig("AI", {.target = {0.5f, 0, 0}, .respawn = {3, 0, 0}});
-    SceneObject& parent = make("Rig");
-    parent.transform().setPosition({0, 10, 0});
+// The catch moves the player in world space, whatever its parent: each catch by at most the game
+// time so far, in metres, straight towards the respawn point, and in the end onto it.
+TEST_F(GhostsTest, TheCatchMovesAPlayerUnderAParentTowardsTheRespawnPointInWorldSpace) {
+    const Vec3 respawn{20, 0, 0};
+    Rig r = rig("AI", {.target = {0.5f, 0, 0}, .respawn = respawn});
+    SceneObject& parent = make("Rig", {5, 2, -4});  // moved, turned and scaled
+    parent.transform().setEuler({0, 90, 0});
+    parent.transform().setLocalScale({2, 2, 2});
     r.player->transform().setParent(&parent.transform());
     r.player->transform().setLocalPosition({0, 0, 0});
     startScripts();
-    frames(600);  // 10 s: far enough to arrive
-    EXPECT_EQ(r.player->transform().localPosition(), Vec3(3, 0, 0));
-    EXPECT_EQ(r.player->transform().position(), Vec3(3, 10, 0));
+    frames(30);  // catching all the while, not yet there
+    const Vec3 before = r.player->transform().position();
+    ASSERT_GT(Vec3::distance(before, respawn), 5);
+    const float reach = float(world.time().gameTime());
+    frames(1);
+    const Vec3 after = r.player->transform().position();
+    EXPECT_NEAR(Vec3::distance(before, after), reach, 1e-3f);
+    EXPECT_NEAR(Vec3::distance(after, respawn), Vec3::distance(before, respawn) - reach, 1e-3f);
+    frames(600);  // 10 s more: far enough to arrive
+    EXPECT_NEAR(Vec3::distance(r.player->transform().position(), respawn), 0, 1e-4f);
 }
 
 TEST_F(GhostsTest, TheExtraChapterCatchOnlySwitchesTheGhostOff) {

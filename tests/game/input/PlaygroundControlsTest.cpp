@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "GameClasses.h"
+#include "StandardWorld.h"
 #include "ButtonRig.h"
 #include "core/Core.h"
 #include "input/Btn_Crouch.h"
@@ -30,14 +30,7 @@ class PlaygroundControlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         shadeon::resetStaticState();
-        shadeon::registerPhysicsClasses();
-        shadeon::game::registerGameClasses();
-        world.provide<shadeon::Screen>(&screen);
-        inputSystem.setBackend(&device);
-        world.app().setPlatform(shadeon::Platform::Android);
-        world.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
-        world.scenes().setContentRoot(SHADEON_SOURCE_DIR);
-        world.scenes().setStepLocked(true);
+        standard.inputSystem().setBackend(&device);
         ASSERT_TRUE(world.scenes().loadSceneNow("playground"));
         frame();
         ASSERT_EQ(world.log().count(shadeon::LogLevel::Error), 0u);
@@ -46,15 +39,20 @@ protected:
         ASSERT_NE(gui, nullptr);
         ASSERT_NE(player, nullptr);
     }
-    void TearDown() override {
-        world.provide<shadeon::Screen>(nullptr);
-        shadeon::resetStaticState();
-    }
+    void TearDown() override { shadeon::resetStaticState(); }
 
     void resize(int w, int h) {
         device.width = w;
         device.height = h;
         screen.setSize(w, h);
+    }
+    // The runner's world on the game's scenes, on a phone, with the input configuration empty.
+    static shadeon::app::StandardWorldSettings phone() {
+        shadeon::app::StandardWorldSettings s;
+        s.contentDir = SHADEON_SOURCE_DIR;
+        s.inputConfig = shadeon::InputConfig{};
+        s.platform = shadeon::Platform::Android;
+        return s;
     }
     // The control whose zone a touch at viewport point (fx, fy) lands on, or "" for none.
     std::string controlAt(float fx, float fy) {
@@ -104,10 +102,10 @@ protected:
     }
     Vec3 playerAt() const { return player->transform().position(); }
 
-    shadeon::World world;
-    shadeon::PhysicsWorld physics{world};
-    shadeon::InputSystem inputSystem{world, shadeon::InputConfig{}};
-    shadeon::Screen screen;
+    shadeon::app::StandardWorld standard{phone()};
+    shadeon::World& world = standard.world();
+    shadeon::PhysicsWorld& physics = standard.physics();
+    shadeon::Screen& screen = standard.screen();
     Device device;
     shadeon::Camera* gui = nullptr;
     PlayerController* player = nullptr;

@@ -154,7 +154,7 @@ TEST_F(AgentTest, AdoptsEveryAnnouncedMotorOnce) {
     EXPECT_EQ(a.currentMotor, nullptr);
     frames(1);
     EXPECT_EQ(a.currentMotor, &a.motor);
-    EXPECT_EQ(other.heard.back(), &a.motor);
+    EXPECT_EQ(other.heard, (std::vector<O_CharacterMotor*>{&a.motor, &crouching, &crouching, nullptr, &a.motor}));
 
     // A disabled agent hears nothing; enabled again, it listens again.
     a.setEnabled(false);
@@ -293,9 +293,10 @@ TEST_F(AgentTest, DamageLowersHealthAndAnnouncesIt) {
         stats.healthPoints = c.health;
         O_DamageObj damage;
         damage.damageInfo.damage = c.damage;
+        listener.heard.clear();
         stats.TakeDamage(damage);
         EXPECT_EQ(stats.healthPoints, c.after) << c.health << " - " << c.damage;
-        EXPECT_EQ(listener.heard.back(), c.after);
+        EXPECT_EQ(listener.heard, std::vector<int>{c.after}) << c.health << " - " << c.damage;
     }
 }
 

@@ -51,6 +51,66 @@ TEST_F(MotorTest, StandingStillStaysGroundedWithZeroVelocity) {
     }
 }
 
+// Keeps the contacts of the latest fixed step whose move touched `name` while moving down. Its
+// fixed step runs after the motor owner's, so each step's contacts are complete by then.
+class MoveContacts : public shadeon::Behaviour, public shadeon::ControllerContactListener {
+public:
+    std::string name;
+    std::vector<shadeon::ControllerHit> latest, current;
+    bool touched = false;
+    void onFixedStep() override {
+        if (touched) latest = current;
+        current.clear();
+        touched = false;
+    }
+    void onControllerContact(const shadeon::ControllerHit& hit) override {
+        current.push_back(hit);
+        touched = touched || (hit.collider->object().name() == name && hit.moveDirection.y < 0);
+    }
+    static void describe(shadeon::ClassBuilder<MoveContacts>& c) { c.name("MoveContacts").base<shadeon::Behaviour>(); }
+};
+
+// Every downward contact of a move is offered as ground and the flattest one is kept, whatever
+// order the contacts come in: pressed into the corner of a floor and a 70 degree wall, the
+// character stands on the floor.
+TEST_F(MotorTest, WalkingIntoAFloorAndSteepWallCornerStaysGroundedOnTheFloor) {
+    MotorRig rig;
+    rig.floor();
+    rig.ramp(70, 1, 0, 3);  // the wall rises from the floor at x = 1
+    O_CharacterMotor& m = rig.player({0, 0, 0});
+    auto& contacts = rig.playerObject->addComponent<MoveContacts>();
+    contacts.name = "Ramp";
+    rig.world.step(0);
+    rig.walk({1, 0, 0});
+    rig.seconds(0.5);  // pressed into the corner by now
+    int steps = 0;
+    rig.owner->afterFixed = [&] {
+        ++steps;
+        EXPECT_TRUE(m.grounded);
+        EXPECT_GT(m.groundNormal.y, 0.999f);
+        EXPECT_FALSE(m.TooSteep());
+    };
+    rig.seconds(1);
+    rig.owner->afterFixed = nullptr;
+    EXPECT_GE(steps, 49);
+    EXPECT_NEAR(rig.feet(), kSkin, 0.01f);  // on the floor, not up the wall
+    EXPECT_GT(rig.position().x, 0.3f);      // it did reach the wall
+    EXPECT_LT(rig.position().x, 1.0f - 0.5f + 0.5f * std::tan(70 * shadeon::kDeg2Rad));
+
+    // A move that met the wall on its way down to the floor (which it reported last), offered
+    // to the motor again as reported and in the reverse order.
+    std::vector<shadeon::ControllerHit> move = contacts.latest;
+    ASSERT_GE(move.size(), 2u);
+    ASSERT_GT(move.back().normal.y, 0.999f);
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "contacts reversed" : "contacts as reported");
+        if (reversed) std::reverse(move.begin(), move.end());
+        m.groundNormal = m.lastGroundNormal = Vec3::zero();
+        for (const shadeon::ControllerHit& hit : move) m.OnControllerColliderHit(hit);
+        EXPECT_GT(m.groundNormal.y, 0.999f);
+    }
+}
+
 TEST_F(MotorTest, WalkingOffALedgeLiftsBackByThePushDown) {
     MotorRig rig;
     rig.box("Ledge", {0, -0.5f, 0}, {10, 1, 10});  // ends at z = 5
@@ -191,6 +251,39 @@ TEST_F(MotorTest, ACeilingEndsTheExtraHeight) {
     // beam, the fall would start only after the whole 0.92 s window.
     ASSERT_GT(landed, 0);
     EXPECT_LT(landed, 1.0);
+}
+
+// The jump leaves along a blend of straight up and the ground normal: by perpAmount on walkable
+// ground, by steepPerpAmount on ground steeper than the slope limit.
+TEST_F(MotorTest, AJumpLeavesAlongTheBlendOfUpAndTheGroundNormal) {
+    struct Case {
+        const char* ground;
+        float degrees;  // slope falling towards -x
+        bool steep;
+    };
+    for (const Case c : {Case{"walkable 30 degree ramp", 30, false}, Case{"too-steep 60 degree slope", 60, true}}) {
+        SCOPED_TRACE(c.ground);
+        MotorRig rig;
+        rig.floor(-200);
+        const float run = 100, top = 1;  // the slope's top edge at (0, top), far above the floor
+        rig.ramp(c.degrees, -run, top - run * std::tan(c.degrees * shadeon::kDeg2Rad), run);
+        O_CharacterMotor& m = rig.player({-2, top - 2 * std::tan(c.degrees * shadeon::kDeg2Rad) + 0.5f, 0});
+        m.jumping.perpAmount = 0.2f;
+        m.jumping.steepPerpAmount = 0.7f;
+        rig.seconds(0.5);
+        ASSERT_TRUE(m.grounded);
+        ASSERT_EQ(m.TooSteep(), c.steep);
+        m.inputJump = true;
+        rig.fixed(1);
+        EXPECT_TRUE(m.jumping.jumping);
+        EXPECT_FALSE(m.grounded);
+        const float blend = c.steep ? m.jumping.steepPerpAmount : m.jumping.perpAmount;
+        const float tilt = blend * c.degrees * shadeon::kDeg2Rad;  // from straight up towards downhill
+        const Vec3 expected{-std::sin(tilt), std::cos(tilt), 0};
+        EXPECT_NEAR(Vec3::distance(m.jumping.jumpDir, expected), 0, 1e-3f)
+            << m.jumping.jumpDir.x << " " << m.jumping.jumpDir.y << " " << m.jumping.jumpDir.z;
+        EXPECT_GT(m.movement.velocity.y, 0);
+    }
 }
 
 TEST_F(MotorTest, FallingStopsGettingFasterAtTheFallSpeedLimit) {
@@ -351,12 +444,70 @@ TEST_F(MotorTest, TooSteepGroundSlidesDownhillWithTheInputWeighted) {
         ASSERT_TRUE(m.grounded);
         EXPECT_TRUE(m.TooSteep());
         EXPECT_EQ(m.IsSliding(), c.slidingEnabled);
-        // The measured velocity is the slide along the slope plus this step's gravity.
+        // The measured velocity is the slide along the slope.
         const Vec3 v = m.movement.velocity;
         EXPECT_NEAR(horizontalSpeed(v), c.speed * 0.5f, 0.01f);  // cos 60 of it
-        EXPECT_NEAR((v + Vec3{0, 10 * kFixedStep, 0}).length(), c.speed, 0.01f);
+        EXPECT_NEAR(v.length(), c.speed, 0.01f);
         EXPECT_LT(v.x, 0);  // downhill
         EXPECT_NEAR(v.z, 0, 1e-3f);
+    }
+}
+
+// The push-down that keeps a grounded character on the ground must not turn into extra slide:
+// from the step that lands on the slope on, the character itself moves no faster than the slide
+// speed and gathers speed no faster than the ground acceleration allows.
+TEST_F(MotorTest, OnTooSteepGroundThePositionMovesAtTheMotorsSpeed) {
+    struct Case {
+        const char* name;
+        bool slidingEnabled;
+        bool fixedStepMovement;
+    };
+    const Case cases[] = {
+        {"sliding enabled, moving in the fixed step", true, true},
+        {"sliding disabled, moving in the fixed step", false, true},
+        {"moving in the frame step", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MotorRig rig;
+        rig.floor(-200);
+        rig.ramp(60, -100, -100 * std::sqrt(3.0f), 100);  // top edge at the origin, falling towards -x
+        O_CharacterMotor& m = rig.player({-2, -2 * std::sqrt(3.0f) + 0.8f, 0});
+        m.grounded = false;  // it falls onto the slope
+        m.sliding.enabled = c.slidingEnabled;
+        m.useFixedUpdate = c.fixedStepMovement;
+        const float dt = c.fixedStepMovement ? kFixedStep : static_cast<float>(kFrame);
+        const float limit = m.sliding.slidingSpeed;
+        // Along a 60 degree slope the character covers twice its horizontal motion, and the
+        // motor's horizontal speed grows by at most the ground acceleration in a step.
+        const float gain = m.movement.maxGroundAcceleration * dt / 0.5f;
+        // Settling onto the slope within the skin width may add up to this much once. [Unit: m]
+        const float settling = kSkin / 0.5f;
+
+        float speed = 0, fastest = 0, covered = 0, allowed = 0, mostAhead = -1, allowedSpeed = 0;
+        bool landed = false;
+        for (int i = 0; i < 90; ++i) {
+            const Vec3 before = rig.position();
+            if (c.fixedStepMovement) rig.fixed(1);
+            else rig.frames(1);
+            if (!landed && m.grounded) {
+                landed = true;  // from the step that touched the slope on
+                allowedSpeed = speed;
+            }
+            speed = Vec3::distance(rig.position(), before) / dt;
+            if (!landed) continue;
+            fastest = std::max(fastest, speed);
+            covered += speed * dt;
+            allowedSpeed = std::min(allowedSpeed + gain, limit);
+            allowed += allowedSpeed * dt;
+            mostAhead = std::max(mostAhead, covered - allowed);
+        }
+        ASSERT_TRUE(landed);
+        ASSERT_TRUE(m.grounded);
+        EXPECT_TRUE(m.TooSteep());
+        EXPECT_LE(fastest, limit + 0.05f);
+        EXPECT_LE(mostAhead, settling);
+        EXPECT_NEAR(speed, limit, 0.05f);  // settled at the slide speed
     }
 }
 
@@ -371,7 +522,7 @@ TEST_F(MotorTest, InputAcrossASteepSlopeSteersTheSlide) {
     // Desired (downhill + across) x 15: the horizontal velocity heads 45 degrees off the fall line.
     const Vec3 v = m.movement.velocity;
     EXPECT_NEAR(std::atan2(v.z, -v.x) * shadeon::kRad2Deg, 45, 0.5f);
-    EXPECT_NEAR((v + Vec3{0, 10 * kFixedStep, 0}).length(), 15 * std::sqrt(2.0f), 0.01f);
+    EXPECT_NEAR(v.length(), 15 * std::sqrt(2.0f), 0.01f);
 }
 
 // ---- moving ground

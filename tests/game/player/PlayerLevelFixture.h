@@ -1,11 +1,11 @@
 #pragma once
-// A world with physics for the agent and crouch tests: a floor, boxes, a capsule player, and
+// The game's world for the agent and crouch tests: a floor, boxes, a capsule player, and
 // the playground level loaded from the game's scenes.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "GameClasses.h"
+#include "StandardWorld.h"
 #include "core/Core.h"
 #include "physics/Physics.h"
 
@@ -18,11 +18,6 @@ class PlayerLevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         shadeon::resetStaticState();
-        shadeon::registerPhysicsClasses();
-        shadeon::game::registerGameClasses();
-        world.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
-        world.scenes().setContentRoot(SHADEON_SOURCE_DIR);
-        world.scenes().setStepLocked(true);
     }
     void TearDown() override { shadeon::resetStaticState(); }
 
@@ -53,8 +48,16 @@ public:
         for (int i = 0; i < n; ++i) world.step(dt);
     }
 
-    shadeon::World world;
-    shadeon::PhysicsWorld physics{world};
+    shadeon::app::StandardWorld standard{contentSettings()};
+    shadeon::World& world = standard.world();
+    shadeon::PhysicsWorld& physics = standard.physics();
+
+private:
+    static shadeon::app::StandardWorldSettings contentSettings() {
+        shadeon::app::StandardWorldSettings s;
+        s.contentDir = SHADEON_SOURCE_DIR;
+        return s;
+    }
 };
 
 }  // namespace playertest

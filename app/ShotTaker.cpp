@@ -1,0 +1,59 @@
+#include "ShotTaker.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "core/SceneManager.h"
+#include "core/World.h"
+#include "render/Display.h"
+#include "render/ImageFile.h"
+#include "render/WorldRenderer.h"
+
+namespace shadeon::app {
+
+ShotTaker::ShotTaker(World& world, std::set<int> frames, std::string dir)
+    : world_(world), frames_(std::move(frames)), dir_(std::move(dir)) {
+    log_.addSink([](const LogEntry& e) {
+        if (e.level == LogLevel::Error) std::cerr << "shadeon: " << e.text << "\n";
+    });
+}
+
+ShotTaker::~ShotTaker() {
+    world_.removeSubsystem(this);
+    renderer_.reset();
+    display_.reset();
+}
+
+bool ShotTaker::open(int width, int height, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    if (!std::filesystem::is_directory(dir_, ec)) {
+        error = "--shots: cannot make the folder '" + dir_ + "'";
+        return false;
+    }
+    display_ = Display::openHeadless(width, height, GraphicsApi::Desktop, error);
+    if (!display_) {
+        error = "--shot: " + error;
+        return false;
+    }
+    try {
+        renderer_ = std::make_unique<WorldRenderer>(*display_);
+        renderer_->setLog(&log_);
+    } catch (const std::exception& e) {
+        error = std::string("--shot: ") + e.what();
+        return false;
+    }
+    world_.addSubsystem(this);
+    return true;
+}
+
+void ShotTaker::render(World& world) {
+    if (!frames_.count(frame_)) return;
+    renderer_->draw(world);
+    const std::string scene = world.scenes().activeSceneName();
+    const std::string path = dir_ + "/" + (scene.empty() ? "frame" : scene) + "-" + std::to_string(frame_) + ".png";
+    std::string error;
+    if (!writePngFile(path, display_->readPixels(), error)) log_.error("--shot: " + error);
+}
+
+}  // namespace shadeon::app

@@ -1,0 +1,92 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "audio/AudioOutput.h"
+#include "audio/AudioSystem.h"
+#include "core/Application.h"
+#include "core/World.h"
+#include "input/InputConfig.h"
+#include "input/InputSystem.h"
+#include "nav/NavSystem.h"
+#include "physics/PhysicsWorld.h"
+#include "render/Screen.h"
+#include "video/VideoLibrary.h"
+
+namespace shadeon::app {
+
+// How to assemble a world. The defaults are those of a headless run on a desktop screen.
+struct StandardWorldSettings {
+    // The folder holding scenes/ and config/. Empty: no content; objects are made by hand, no
+    // configuration is read and the input configuration is empty.
+    std::string contentDir;
+    // Replaces config/input.json when set.
+    std::optional<InputConfig> inputConfig;
+    Platform platform = Platform::Desktop;
+    // The device file-system root; empty leaves the application's default.
+    std::string dataDir;
+    uint64_t seed = 0;
+    // [Unit: px] The screen size until the device reports one.
+    int screenWidth = Screen::kDefaultWidth;
+    int screenHeight = Screen::kDefaultHeight;
+    // Background scene loads finish before their progress is read (headless runs, tests); off
+    // for live play, where they really run in the background.
+    bool stepLocked = true;
+    // Where the sounds go; null: the silent headless output.
+    std::unique_ptr<AudioOutput> audioOutput;
+};
+
+// The one assembly of a game world: the engine systems in a fixed order and the game's classes
+// registered, used by `shadeon run`, `shadeon play`, the tests and the benchmarks alike.
+//
+// The systems join the world's frame in the order they are made here, so in every frame hook
+// (frameBegin, physicsStep, afterPhysicsStep, afterFrameStep, render, frameEnd, sceneUnloading)
+// they run in this order:
+//   1. InputSystem    frameBegin: the input snapshot (and UI actions of an input script)
+//   2. PhysicsWorld   physicsStep, afterPhysicsStep: the simulation and trigger notifications
+//   3. AudioSystem    frameBegin: sources advance on the unscaled clock, sounds start
+//   4. NavSystem      afterFrameStep: navigation agents move after the frame handlers
+//   5. screen         frameBegin: the Screen service takes the input layer's screen size
+// The VideoLibrary (video files by clip name) has no frame hook; it is offered as a service.
+// Hooks added later (the trace writer, a live device) run after these.
+//
+// Construction throws std::runtime_error naming the file when the content's configuration
+// (config/layers.json, config/input.json) is refused.
+class StandardWorld {
+public:
+    explicit StandardWorld(StandardWorldSettings settings = {});
+    ~StandardWorld();
+    StandardWorld(const StandardWorld&) = delete;
+    StandardWorld& operator=(const StandardWorld&) = delete;
+
+    World& world() { return world_; }
+    InputSystem& inputSystem() { return *input_; }
+    Input& input() { return input_->input(); }
+    PhysicsWorld& physics() { return *physics_; }
+    AudioSystem& audio() { return *audio_; }
+    NavSystem& nav() { return *nav_; }
+    VideoLibrary& videos() { return *videos_; }
+    Screen& screen() { return screen_; }
+    const std::string& contentDir() const { return contentDir_; }
+
+private:
+    class ScreenFollower;
+
+    World world_;
+    std::string contentDir_;
+    Screen screen_;
+    std::unique_ptr<InputSystem> input_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<NavSystem> nav_;
+    std::unique_ptr<VideoLibrary> videos_;
+    std::unique_ptr<ScreenFollower> screenFollower_;
+};
+
+// Registers every class scene files may name: the engine's components and the game's scripts.
+// Safe to call more than once.
+void registerStandardClasses();
+
+}  // namespace shadeon::app

@@ -1,0 +1,3 @@
+#pragma once
+// OpenGL and OpenGL ES entry points through libepoxy, for the render module's sources only.
+#include <epoxy/gl.h>
