@@ -52,6 +52,9 @@ TEST(ProbeTest, WritesEachValueInItsDataShapeEveryFrame) {
         // records inside a record (the curve), a class name with a dot, infinity as data writes it
         {"Walker:KONGZHI.M_CharacterMotor.movement",
          R"("object":"Walker","component":"KONGZHI.M_CharacterMotor","field":"movement","value":{"slopeSpeedMultiplier":{"keys":[[-90,1,0,0],[0,1,0,0],[90,0,0,0]],"pre":"clamp","post":"clamp"},"maxGroundAcceleration":30,"maxAirAcceleration":20,"gravity":10,"maxFallSpeed":20,"velocity":[0,0,0],"frameVelocity":[0,0,0],"hitPoint":[0,0,0],"lastHitPoint":["inf",0,0]}})"},
+        // a list of shared records (materials)
+        {"Sign:MeshRenderer.materials",
+         R"("object":"Sign","component":"MeshRenderer","field":"materials","value":[{"color":[1,0,0,1],"mainTexture":"brick","shaderName":"Standard"}]})"},
         // a reading: the current values, by name
         {"Ghost:Animator.values",
          R"("object":"Ghost","component":"Animator","field":"values","value":[{"name":"speed","kind":"float","value":0.5},{"name":"walk","kind":"bool","value":true}]})"},
