@@ -114,6 +114,12 @@ bool Probe::parseField(const std::string& f, std::string& problem) {
 }
 
 bool Probe::bind(World& world, std::string& problem) {
+    if (check(world, problem)) return true;
+    cls_ = nullptr;  // a probe that failed to bind reports nothing
+    return false;
+}
+
+bool Probe::check(World& world, std::string& problem) {
     const std::string where = "--probe " + text_ + ": ";
     // Class names may hold dots ("KONGZHI.M_Agent_Regular"): the longest one that is a class wins.
     cls_ = nullptr;
@@ -131,7 +137,6 @@ bool Probe::bind(World& world, std::string& problem) {
     }
     if (!parseField(fieldText_, problem)) {
         problem = where + problem;
-        cls_ = nullptr;
         return false;
     }
     // Walk the declarations once, so that a misspelt part fails before the run.

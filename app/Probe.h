@@ -40,6 +40,7 @@ private:
         std::string field;  // a named field, or empty for an item
         std::size_t index = 0;
     };
+    bool check(World& world, std::string& problem);
     bool parseField(const std::string& f, std::string& problem);
     Component* findComponent(World& world, std::string* objectPath, std::string* problem) const;
     std::string valueJson(const Component& c) const;
