@@ -15,6 +15,7 @@
 #include "horror/Move.h"
 #include "horror/RenderDepth.h"
 #include "horror/RUNskill.h"
+#include "horror/PickUp.h"
 #include "horror/ryrx.h"
 #include "horror/skillCD.h"
 #include "horror/xianzhen.h"
@@ -107,6 +108,7 @@ void registerHorrorClasses() {
     registerClass<skillCD>();
     registerClass<Flashlight>();
     registerClass<flash2>();
+    registerClass<PickUp>();
     registerClass<LEIYUTIAN>();
     registerClass<LOUYUYIN>();
     registerClass<daojiaoqifu>();
