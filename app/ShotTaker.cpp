@@ -8,6 +8,7 @@
 #include "render/Display.h"
 #include "render/ImageFile.h"
 #include "render/WorldRenderer.h"
+#include "ui/UiSystem.h"
 
 namespace shadeon::app {
 
@@ -49,7 +50,11 @@ bool ShotTaker::open(int width, int height, std::string& error) {
 
 void ShotTaker::render(World& world) {
     if (!frames_.count(frame_)) return;
-    renderer_->draw(world);
+    // The UI as this frame is drawn, over the cameras.
+    if (UiSystem* ui = world.tryService<UiSystem>())
+        renderer_->draw(world, &ui->paint());
+    else
+        renderer_->draw(world);
     const std::string scene = world.scenes().activeSceneName();
     const std::string path = dir_ + "/" + (scene.empty() ? "frame" : scene) + "-" + std::to_string(frame_) + ".png";
     std::string error;

@@ -84,6 +84,8 @@ StandardWorld::StandardWorld(StandardWorldSettings s) : contentDir_(s.contentDir
     videos_ = std::make_unique<VideoLibrary>(world_);
     input_->input().setScreenSize(s.screenWidth, s.screenHeight);
     screenFollower_ = std::make_unique<ScreenFollower>(world_, input_->input(), screen_);
+    ui_ = std::make_unique<UiSystem>(world_, contentDir_.empty() ? UiSystem::defaultFontPath()
+                                                                 : UiSystem::findFontPath(contentDir_));
     input_->setUiActionHandler([this](const UiAction& a) { performUiAction(world_, a); });
 }
 

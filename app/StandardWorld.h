@@ -14,6 +14,7 @@
 #include "physics/PhysicsWorld.h"
 #include "render/Screen.h"
 #include "video/VideoLibrary.h"
+#include "ui/UiSystem.h"
 
 namespace shadeon::app {
 
@@ -50,6 +51,8 @@ struct StandardWorldSettings {
 //   4. NavSystem      afterFrameStep: navigation agents move after the frame handlers
 //   5. screen         frameBegin: the Screen service takes the input layer's screen size
 // The VideoLibrary (video files by clip name) has no frame hook; it is offered as a service.
+//   6. UiSystem       frameBegin: pointer presses go to the UI element under them (it reads
+//                     the snapshot and the screen size of this frame); paint() on demand
 // Hooks added later (the trace writer, a live device) run after these.
 //
 // Construction throws std::runtime_error naming the file when the content's configuration
@@ -69,6 +72,7 @@ public:
     NavSystem& nav() { return *nav_; }
     VideoLibrary& videos() { return *videos_; }
     Screen& screen() { return screen_; }
+    UiSystem& ui() { return *ui_; }
     const std::string& contentDir() const { return contentDir_; }
 
 private:
@@ -83,6 +87,7 @@ private:
     std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<VideoLibrary> videos_;
     std::unique_ptr<ScreenFollower> screenFollower_;
+    std::unique_ptr<UiSystem> ui_;
 };
 
 // Registers every class scene files may name: the engine's components and the game's scripts.

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,7 +76,7 @@ Image shoot(const View& v, const fs::path& dir) {
 TEST(ScreenshotTest, ViewsMatchTheirGoldenPictures) {
     std::string why;
     if (!canDraw(why)) GTEST_SKIP() << "drawing needs a headless EGL display: " << why;
-    const fs::path dir = fs::temp_directory_path() / "shadeon-screenshot-test";
+    const fs::path dir = fs::temp_directory_path() / ("shadeon-screenshot-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const bool update = std::getenv("SHADEON_UPDATE_GOLDEN") != nullptr;
     for (const View& v : kViews) {
@@ -100,7 +101,7 @@ TEST(ScreenshotTest, ViewsMatchTheirGoldenPictures) {
 TEST(ScreenshotTest, PicturesAreTheSameRunToRunAndLeaveTheTraceAlone) {
     std::string why;
     if (!canDraw(why)) GTEST_SKIP() << "drawing needs a headless EGL display: " << why;
-    const fs::path dir = fs::temp_directory_path() / "shadeon-screenshot-repeat";
+    const fs::path dir = fs::temp_directory_path() / ("shadeon-screenshot-repeat-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     auto trace = [&](bool shots, const std::string& sub) {
         std::vector<std::string> args{"run", "--scene", "LowGame_0", "--frames", "3", "--screen", "160x90", "--trace", "-"};
