@@ -64,8 +64,22 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     auto* shotOpt = run->add_option("--shot", shots, "Frames to draw and save as pictures: FRAME[,FRAME...]");
     run->add_option("--shots", o.shotDir, "Folder for the pictures of --shot (default: the working directory)");
 
-    if (!args.empty() && args[0] != "run" && args[0].rfind("-", 0) != 0) {
-        err << "shadeon: unknown command '" << args[0] << "' (commands: run; see shadeon --help)\n";
+    CLI::App* play = app.add_subcommand("play", "Play the game in a window.");
+    PlayOptions& p = result.play;
+    std::string playPlatform = "desktop";
+    std::string playScreen;
+    play->add_option("--scene", p.scene, "Scene to start with (default LOGO)");
+    play->add_option("--platform", playPlatform, "desktop, android or iphone (default desktop); on a phone platform the mouse is a finger")
+        ->check(CLI::IsMember({"desktop", "android", "iphone"}));
+    play->add_option("--screen", playScreen, "Window size in pixels, WxH (default 1280x720)");
+    play->add_flag("--fullscreen", p.fullscreen, "Fill the screen");
+    play->add_option("--seed", p.seed, "Seed of the random generator (default 0)");
+    play->add_option("--record", p.recordFile, "Write what the devices delivered as an input script to FILE");
+    play->add_option("--data-dir", p.dataDir, "Root folder of the device file system");
+    play->add_option("--content", p.contentDir, "Folder holding scenes/ and config/")->check(CLI::ExistingDirectory);
+
+    if (!args.empty() && args[0] != "run" && args[0] != "play" && args[0].rfind("-", 0) != 0) {
+        err << "shadeon: unknown command '" << args[0] << "' (commands: run, play; see shadeon --help)\n";
         result.exitStatus = 2;
         return result;
     }
@@ -73,7 +87,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        out << (run->parsed() ? run->help() : app.help());
+        out << (run->parsed() ? run->help() : play->parsed() ? play->help() : app.help());
         result.exitStatus = 0;
         return result;
     } catch (const CLI::CallForAllHelp&) {
@@ -85,6 +99,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
         if (what.find('\n') != std::string::npos) what = what.substr(0, what.find('\n'));
         err << "shadeon: " << what << "\n";
         result.exitStatus = 2;
+        return result;
+    }
+    if (play->parsed()) {
+        if (!playScreen.empty() && !parseScreen(playScreen, p.screenWidth, p.screenHeight)) {
+            err << "shadeon: --screen: expected WIDTHxHEIGHT such as 1280x720, got '" << playScreen << "'\n";
+            result.exitStatus = 2;
+            return result;
+        }
+        parsePlatform(playPlatform, p.platform);
+        result.command = CommandLine::Command::Play;
         return result;
     }
     if (!screen.empty() && !parseScreen(screen, o.screenWidth, o.screenHeight)) {
@@ -100,6 +124,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     parsePlatform(platform, o.platform);
     if (seconds > 0) o.frames = static_cast<int>(std::ceil(seconds * o.fps - 1e-9));
     if (traceOpt->count() > 0) o.trace = trace;
+    for (int f : o.shotFrames)
+        if (f >= o.frames) {
+            err << "shadeon: --shot: frame " << f << " is not in the run (frames 0 to " << o.frames - 1 << ")\n";
+            result.exitStatus = 2;
+            return result;
+        }
     result.command = CommandLine::Command::Run;
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,8 +36,8 @@ struct StandardWorldSettings {
     // Background scene loads finish before their progress is read (headless runs, tests); off
     // for live play, where they really run in the background.
     bool stepLocked = true;
-    // Where the sounds go; null: the silent headless output.
-    std::unique_ptr<AudioOutput> audioOutput;
+    // Makes the output the sounds go to, for the new world; unset: the silent headless output.
+    std::function<std::unique_ptr<AudioOutput>(World&)> audioOutput;
 };
 
 // The one assembly of a game world: the engine systems in a fixed order and the game's classes

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/World.h"
 #include "input/Input.h"
@@ -61,7 +62,7 @@ const ScreenDrawList& UiSystem::paint() {
         fontTried_ = true;
         std::string why;
         if (!glyphs_.openFont(fontPath_, &why))
-            world_.log().error("UI font '" + fontPath_ + "': " + why + "; texts are drawn as boxes");
+            (log_ ? *log_ : world_.log()).error("UI font '" + fontPath_ + "': " + why + "; texts are drawn as boxes");
     }
     updateLayout();
     UiPointerLook look;

@@ -14,6 +14,7 @@ namespace shadeon {
 
 class Component;
 class Input;
+class Log;
 class SceneObject;
 class UiInputField;
 class World;
@@ -45,6 +46,8 @@ public:
     // Lays out the UI as it is now and paints it. The list stays valid until the next call.
     const ScreenDrawList& paint();
     void setPaintEachFrame(bool on) { paintEachFrame_ = on; }
+    // Where a font problem is reported; null (the default): the world's log.
+    void setLog(Log* log) { log_ = log; }
     bool paintEachFrame() const { return paintEachFrame_; }
     // The layout as of the last paint or pointer press.
     const UiLayout& layout() const { return layout_; }
@@ -85,6 +88,7 @@ private:
     std::string fontPath_;
     bool fontTried_ = false;
     bool paintEachFrame_ = false;
+    Log* log_ = nullptr;
     GlyphCache glyphs_;
     UiLayout layout_;
     UiPainter painter_;

@@ -126,9 +126,9 @@ TEST(ScreenshotTest, PicturesAreTheSameRunToRunAndLeaveTheTraceAlone) {
 }
 
 TEST(ScreenshotTest, BadShotArgumentsExitWithStatusTwo) {
-    for (const char* bad : {"x", "1,,2", "-1", ""}) {
+    for (const char* bad : {"x", "1,,2", "-1", "", "600"}) {
         std::ostringstream out, err;
-        CommandLine cmd = parseCommandLine({"run", "--shot", bad}, out, err);
+        CommandLine cmd = parseCommandLine({"run", "--frames", "600", "--shot", bad}, out, err);
         EXPECT_EQ(cmd.command, CommandLine::Command::None) << bad;
         EXPECT_EQ(cmd.exitStatus, 2) << bad;
         EXPECT_NE(err.str().find("--shot"), std::string::npos) << err.str();
