@@ -98,6 +98,8 @@ int playLive(const PlayOptions& o, std::ostream& err) {
     }
 
     WindowDrawer drawer(world, *window);
+    // The window shows the UI as every frame is drawn.
+    standard->ui().setPaintEachFrame(true);
     std::unique_ptr<TraceWriter> trace;
     if (o.trace) {
         trace = std::make_unique<TraceWriter>(*o.trace, true, o.watch, err);

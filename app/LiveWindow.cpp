@@ -8,12 +8,14 @@
 #include "core/Log.h"
 #include "render/Display.h"
 #include "render/WorldRenderer.h"
+#include "WorldVideoFrames.h"
 
 namespace shadeon::app {
 
 struct LiveWindow::Impl {
     std::unique_ptr<Display> display;
     std::unique_ptr<WorldRenderer> renderer;
+    std::unique_ptr<WorldVideoFrames> videos;  // for the world being drawn
     Log rendererLog;  // the renderer's messages stay out of the world's log (and so the trace)
     // The fallback: a plain window cleared to black.
     SDL_Window* window = nullptr;
@@ -87,6 +89,10 @@ void LiveWindow::draw(World& world) {
     int w = 0, h = 0;
     impl_->display->drawableSize(w, h);
     if (w != impl_->display->width() || h != impl_->display->height()) impl_->display->resize(w, h);
+    if (!impl_->videos || &impl_->videos->world() != &world) {
+        impl_->videos = std::make_unique<WorldVideoFrames>(world);
+        impl_->renderer->setVideoFrames(impl_->videos.get());
+    }
     impl_->renderer->draw(world);
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "Probe.h"
 #include "ShotTaker.h"
 #include "StandardWorld.h"
 #include "TargetLookup.h"
@@ -95,6 +96,14 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
         trace.detach();
         return 1;
     }
+    std::vector<Probe> probes(o.probes.begin(), o.probes.end());
+    for (Probe& p : probes)
+        if (std::string problem; !p.bind(world, problem)) {
+            err << "shadeon: " << problem << "\n";
+            trace.detach();
+            return 2;
+        }
+    trace.setProbes(&probes);
 
     const double dt = 1.0 / o.fps;
     for (int frame = 0; frame < o.frames; ++frame) {

@@ -9,6 +9,7 @@
 #include "render/ImageFile.h"
 #include "render/Screen.h"
 #include "render/WorldRenderer.h"
+#include "WorldVideoFrames.h"
 #include "ui/UiSystem.h"
 
 namespace shadeon::app {
@@ -42,6 +43,8 @@ bool ShotTaker::open(int width, int height, std::string& error) {
     try {
         renderer_ = std::make_unique<WorldRenderer>(*display_);
         renderer_->setLog(&log_);
+        videos_ = std::make_unique<WorldVideoFrames>(world_);
+        renderer_->setVideoFrames(videos_.get());
     } catch (const std::exception& e) {
         error = std::string("--shot: ") + e.what();
         return false;

@@ -41,6 +41,10 @@ template <>
 struct Codec<std::shared_ptr<const AudioClip>> : PlainCodec {
     static const char* name() { return "audio clip"; }
     static void read(std::shared_ptr<const AudioClip>& v, const DataNode& n, ReadContext& ctx);
+    static void write(const std::shared_ptr<const AudioClip>& v, ValueWriter& w) {
+        if (v) w.string(v->name);
+        else w.null();
+    }
 };
 
 }  // namespace shadeon

@@ -126,6 +126,13 @@ int SdlInputBackend::freeFinger() const {
 
 void SdlInputBackend::poll(int frame, double unscaledTime, RawInput& state) {
     builder_.beginFrame(unscaledTime, state);
+    pressedKeys_.clear();
+    pressedButtons_.clear();
+    std::vector<InputAction> waiting;
+    waiting.swap(heldBack_);
+    for (const InputAction& a : waiting) {
+        if (!holdsBack(a)) applyNow(frame, a, state);
+    }
     std::vector<InputAction> actions;
     if (!sizeReported_) {
         actions.push_back(ScreenEvent{width_, height_});
@@ -138,8 +145,7 @@ void SdlInputBackend::poll(int frame, double unscaledTime, RawInput& state) {
         translate(&e, actions);
         // Apply as they come, so a finger's id is free again once its `ended` is applied.
         for (const InputAction& a : actions) {
-            builder_.apply(a, state);
-            if (recorder_) recorder_->record(frame, a);
+            if (!holdsBack(a)) applyNow(frame, a, state);
         }
         actions.clear();
     }
@@ -155,11 +161,39 @@ void SdlInputBackend::poll(int frame, double unscaledTime, RawInput& state) {
             }
         }
     }
-    for (const InputAction& a : actions) {
-        builder_.apply(a, state);
-        if (recorder_) recorder_->record(frame, a);
-    }
+    for (const InputAction& a : actions) applyNow(frame, a, state);
     builder_.endFrame(state);
+}
+
+bool SdlInputBackend::holdsBack(const InputAction& a) {
+    auto decide = [&](std::vector<int>& pressed, int id, bool down, auto sameId) {
+        const bool waiting = std::any_of(heldBack_.begin(), heldBack_.end(), sameId);
+        const bool pressedNow = std::find(pressed.begin(), pressed.end(), id) != pressed.end();
+        if (waiting || (!down && pressedNow)) {
+            heldBack_.push_back(a);
+            return true;
+        }
+        if (down) pressed.push_back(id);
+        return false;
+    };
+    if (const auto* k = std::get_if<KeyEvent>(&a)) {
+        return decide(pressedKeys_, static_cast<int>(k->key), k->down, [&](const InputAction& w) {
+            const auto* o = std::get_if<KeyEvent>(&w);
+            return o && o->key == k->key;
+        });
+    }
+    if (const auto* b = std::get_if<MouseButtonEvent>(&a)) {
+        return decide(pressedButtons_, b->button, b->down, [&](const InputAction& w) {
+            const auto* o = std::get_if<MouseButtonEvent>(&w);
+            return o && o->button == b->button;
+        });
+    }
+    return false;
+}
+
+void SdlInputBackend::applyNow(int frame, const InputAction& a, RawInput& state) {
+    builder_.apply(a, state);
+    if (recorder_) recorder_->record(frame, a);
 }
 
 void SdlInputBackend::translate(const void* sdlEvent, std::vector<InputAction>& out) {

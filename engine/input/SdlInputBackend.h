@@ -53,6 +53,11 @@ private:
     struct Sensor;
     void translate(const void* sdlEvent, std::vector<InputAction>& out);
     int freeFinger() const;
+    // True when `a` must wait for the next frame: the release of a key or mouse button pressed
+    // in this frame (or any later change of one already waiting), so that a quick tap is seen
+    // held for at least one frame.
+    bool holdsBack(const InputAction& a);
+    void applyNow(int frame, const InputAction& a, RawInput& state);
     Vec2 pixel(int x, int y) const;
 
     RawInputBuilder builder_;
@@ -69,6 +74,8 @@ private:
     float wheel_ = 0;
     Vec3 tilt_;
     std::unique_ptr<Sensor> sensor_;
+    std::vector<InputAction> heldBack_;  // applied at the start of the next frame
+    std::vector<int> pressedKeys_, pressedButtons_;  // pressed this frame (Key as int)
 };
 
 }  // namespace shadeon

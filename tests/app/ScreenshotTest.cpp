@@ -31,7 +31,8 @@ struct View {
 
 const View kViews[] = {
     {"playground-spawn", {"--scene", "playground", "--frames", "2", "--shot", "1"}, "playground-1.png"},
-    {"lowgame0-cellar-flashlight", {"--scene", "LowGame_0", "--frames", "2", "--shot", "1"}, "LowGame_0-1.png"},
+    // After the opening's fade from black (about 2 s), with its caption typing.
+    {"lowgame0-cellar-flashlight", {"--scene", "LowGame_0", "--frames", "151", "--shot", "150"}, "LowGame_0-150.png"},
 };
 
 struct Difference {

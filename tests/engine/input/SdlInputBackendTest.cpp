@@ -149,6 +149,30 @@ TEST_F(SdlInputBackendTest, MouseButtonsMotionPositionAndWheelAreYUp) {
     EXPECT_TRUE(state_.touches.empty());
 }
 
+// A press released before the frame that sees it (a quick tap of a key or a click from a fast
+// mouse) is held for one frame and let go in the next, so the game sees every press.
+TEST_F(SdlInputBackendTest, APressReleasedWithinOneFrameIsHeldForThatFrame) {
+    start(false);
+    frame({keyEvent(SDL_SCANCODE_E, true), keyEvent(SDL_SCANCODE_E, false), buttonEvent(SDL_BUTTON_LEFT, true, 5, 5),
+           buttonEvent(SDL_BUTTON_LEFT, false, 5, 5)});
+    EXPECT_TRUE(state_.key(Key::E));
+    EXPECT_TRUE(state_.mouseButtons[0]);
+    frame();
+    EXPECT_FALSE(state_.key(Key::E));
+    EXPECT_FALSE(state_.mouseButtons[0]);
+    // Down, up, down in one frame: held, then up and down again in the next, in their order.
+    frame({keyEvent(SDL_SCANCODE_E, true), keyEvent(SDL_SCANCODE_E, false), keyEvent(SDL_SCANCODE_E, true)});
+    EXPECT_TRUE(state_.key(Key::E));
+    frame();
+    EXPECT_TRUE(state_.key(Key::E));
+    frame({keyEvent(SDL_SCANCODE_E, false)});
+    EXPECT_FALSE(state_.key(Key::E));
+    // A release of a key held from an earlier frame is not delayed.
+    frame({keyEvent(SDL_SCANCODE_Q, true)});
+    frame({keyEvent(SDL_SCANCODE_Q, false)});
+    EXPECT_FALSE(state_.key(Key::Q));
+}
+
 TEST_F(SdlInputBackendTest, FingersGetSmallIdsYUpPixelsAndPhases) {
     start(false);
     frame({fingerEvent(SDL_FINGERDOWN, 9001, 0.5f, 0.25f), fingerEvent(SDL_FINGERDOWN, 42, 0.1f, 0.9f)});

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,7 +76,7 @@ TEST_P(WorldRendererTest, MeshBuiltFromArraysDrawsWhereItIsAndClearsAroundIt) {
 
 TEST_P(WorldRendererTest, TexturesKeepTheirTopUpAndMissingOnesAreACheckerAndOneError) {
     SHADEON_OPEN_DISPLAY(display, kW, kH, GetParam());
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "shadeon-texture-test";
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("shadeon-texture-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "assets/textures");
     Image halves(4, 4);  // top rows green, bottom rows white
     for (int y = 0; y < 4; ++y)
