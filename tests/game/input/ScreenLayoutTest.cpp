@@ -69,6 +69,29 @@ TEST_F(ScreenLayoutTest, WithoutACameraItNeverMoves) {
     EXPECT_EQ(j.transform().position(), (Vec3{7, 7, 7}));
 }
 
+TEST_F(ScreenLayoutTest, TheTouchControlsKeepTheirViewportPlacesOnEveryScreen) {
+    ASSERT_TRUE(world.scenes().loadSceneNow("playground"));
+    struct Pin {
+        const char* path;
+        float x, y;
+    };
+    const Pin pins[] = {{"TouchControls/DPad", -0.00625f, 0.225f}, {"TouchControls/Door", 0.5675f, 0.14f},
+                        {"TouchControls/Sprint", 0.663125f, 0.14f}, {"TouchControls/Crouch", 0.75875f, 0.14f},
+                        {"TouchControls/Jump", 0.854375f, 0.14f}};
+    const shadeon::Camera& gui = *world.find("TouchControls/GuiCamera")->getComponent<shadeon::Camera>();
+    for (auto [w, h] : {std::pair{1920, 1080}, std::pair{2400, 1080}, std::pair{960, 640}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        device.width = w;
+        device.height = h;
+        frames(1);
+        for (const Pin& p : pins) {
+            const Vec3 v = gui.worldToViewportPoint(world.find(p.path)->transform().position());
+            EXPECT_NEAR(v.x, p.x, 1e-4f) << p.path;
+            EXPECT_NEAR(v.y, p.y, 1e-4f) << p.path;
+        }
+    }
+}
+
 class TiltTest : public ScreenLayoutTest {
 protected:
     MobileScreenOrientation& tilt(MotionAxial a1, MotionAxial a2, MotionMode mode = MotionMode::Rotation) {
