@@ -23,8 +23,11 @@ void PlayerMovement::onFixedStep() {
     PhysicsWorld* physics = world().tryService<PhysicsWorld>();
     const bool grounded = physics && physics->rayCast(t.position(), down, GroundHeight);
 
-    const Quat upright = Quat::lookRotation(Vec3::cross(Gravity, t.right()), -Gravity);
-    t.setRotation(Quat::lerp(t.rotation(), upright, RotationRate));
+    // Without a gravity there is no "up" to stand along: the body keeps its rotation.
+    if (down != Vec3::zero()) {
+        const Quat upright = Quat::lookRotation(Vec3::cross(Gravity, t.right()), -Gravity);
+        t.setRotation(Quat::lerp(t.rotation(), upright, RotationRate));
+    }
 
     const Input& input = world().service<Input>();
     Vec3 forward = Vec3::cross(t.up(), -Vec3(LookTransform ? LookTransform->right() : t.right())).normalized();

@@ -2,7 +2,8 @@
 #include "core/Core.h"
 
 // Walks a rigid body with the "Horizontal" and "Vertical" axes relative to a view, keeps it upright
-// against a configurable gravity (which it applies itself) and jumps on "Jump" when grounded.
+// against a configurable gravity (which it applies itself) and jumps on "Jump" when grounded. A zero
+// gravity has no "up": the body then keeps its rotation and never counts as grounded.
 class PlayerMovement : public shadeon::Behaviour {
 public:
     shadeon::Ref<shadeon::Transform> LookTransform;

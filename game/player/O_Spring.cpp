@@ -27,10 +27,13 @@ void O_Spring::SimpleSpring::Disable() {
     FPS_Events::OnInputRotationVector.remove(this, &SimpleSpring::InputRotationVector);
 }
 
-void O_Spring::SimpleSpring::InputMovementVector(Vec3 inputVector) { movementForces += inputVector / inputVectorMovementDivide; }
+// A divisor of 0 would make infinite impulses and then a pose of NaNs; such a spring takes none.
+void O_Spring::SimpleSpring::InputMovementVector(Vec3 inputVector) {
+    if (inputVectorMovementDivide != 0) movementForces += inputVector / inputVectorMovementDivide;
+}
 
 void O_Spring::SimpleSpring::InputRotationVector(Vec3 inputVector) {
-    rotationForces += Vec3{inputVector.y, inputVector.x, 0} / inputVectorRotationDivide;
+    if (inputVectorRotationDivide != 0) rotationForces += Vec3{inputVector.y, inputVector.x, 0} / inputVectorRotationDivide;
 }
 
 void O_Spring::SimpleSpring::FixPosition() {

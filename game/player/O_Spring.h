@@ -18,7 +18,7 @@ public:
         // Largest decrease of each impulse per step.
         float moveTowardsMaxDeltaMovementForces = 1;
         float moveTowardsMaxDeltaRotationForces = 1;
-        // Divisors from input to impulse; negative: the object lags against the input.
+        // Divisors from input to impulse; negative: the object lags against the input; 0: no impulse.
         float inputVectorMovementDivide = -350;
         float inputVectorRotationDivide = -25;
         // Velocity states of the smoothings.

@@ -141,6 +141,14 @@ TEST_F(PlayerMovementTest, TurnsUprightAgainstATiltedGravity) {
     EXPECT_LT(body->velocity().x, -1);
 }
 
+TEST_F(PlayerMovementTest, WithoutGravityTheBodyKeepsItsRotation) {
+    PlayerMovement& p = walker({0, 5, 0}, Vec3::zero());
+    p.transform().setEuler({20, 30, 0});
+    steps(10);
+    EXPECT_EQ(p.transform().rotation(), shadeon::Quat::euler(20, 30, 0));
+    EXPECT_FALSE(std::isnan(p.transform().position().y));
+}
+
 TEST_F(PlayerMovementTest, JumpsFromTheGroundAndAJumpAskedInTheAirLapses) {
     PlayerMovement& p = walker({0, 1.05f, 0});
     steps(10);

@@ -100,6 +100,18 @@ TEST_F(SpringTest, HubInputBecomesImpulsesThatDecayByTheirLimitPerStep) {
     EXPECT_EQ(spring.rotationForces, pending);  // unsubscribed: nothing more collects
 }
 
+TEST_F(SpringTest, AZeroDivisorTakesNoImpulseInsteadOfAnInfiniteOne) {
+    spring.inputVectorMovementDivide = 0;
+    spring.inputVectorRotationDivide = 0;
+    spring.Enable();
+    FPS_Events::InputMovementVector({0, 0, 1});
+    FPS_Events::InputRotationVector({5, 5, 0});
+    spring.FixPosition(1.0f / 60);
+    EXPECT_EQ(spring.movementForces, Vec3::zero());
+    EXPECT_EQ(spring.rotationForces, Vec3::zero());
+    EXPECT_EQ(view().position(), Vec3::zero());
+}
+
 TEST_F(SpringTest, EnablingTwiceSubscribesTwiceUntilDisabledTwice) {
     spring.Enable();
     spring.Enable();
