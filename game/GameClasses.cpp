@@ -11,7 +11,9 @@
 #include "flow/SwitchObjects.h"
 #include "flow/Video.h"
 #include "flow/endzhong.h"
+#include "flow/load.h"
 #include "flow/mainmenu.h"
+#include "flow/saveone.h"
 #include "horror/HorrorClasses.h"
 #include "input/InputClasses.h"
 #include "nav/Nav.h"
@@ -47,6 +49,10 @@ void registerGameClasses() {
     registerClass<Loading4>();
     registerClass<Loading5>();
     registerClass<Loadingmenu>();
+    // The save file.
+    registerClass<SaveTextFile>();
+    registerClass<saveone>();
+    registerClass<load>();
     // The player character.
     registerPlayerClasses();
     // Touch input and on-screen controls.
