@@ -110,8 +110,9 @@ TEST_F(SaveFileTest, AFileThatCannotBeWrittenSkipsTheReadBack) {
     EXPECT_FALSE(std::filesystem::exists(hostSave()));
 }
 
-// The checkpoint sits at the first chapter's fire escape; afterwards the menu's Continue button
-// resumes in "save1", which leads on to the second chapter.
+// The checkpoint is the first chapter's NEXT button on its success panel: going on to the
+// second chapter saves. Afterwards the menu's Continue button resumes in "save1", which leads on
+// to the second chapter.
 TEST_F(SaveFileTest, TheChapterCheckpointAndTheMenuContinueButton) {
     ASSERT_TRUE(world.scenes().loadSceneNow("MENU"));
     frames(1);
@@ -122,8 +123,17 @@ TEST_F(SaveFileTest, TheChapterCheckpointAndTheMenuContinueButton) {
     ASSERT_TRUE(world.scenes().loadSceneNow("LowGame_0"));
     frames(2);
     EXPECT_FALSE(std::filesystem::exists(hostSave()));
-    world.find("Player")->transform().setPosition(world.find("Checkpoint")->transform().position());
-    frames(3);
+    SceneObject* panel = nullptr;  // hidden until the exit, so not found by path
+    world.forEachObject([&](SceneObject& o) {
+        if (o.path() == "Canvas/SuccessPanel") panel = &o;
+        return !panel;
+    }, true);
+    ASSERT_NE(panel, nullptr);
+    panel->setActive(true);
+    frames(1);
+    clickObject(*world.find("Canvas/SuccessPanel/NEXT"));
+    frames(1);
+    EXPECT_EQ(scene(), "LoadingScene1");
     EXPECT_EQ(readHost(), "1\n");
 
     ASSERT_TRUE(world.scenes().loadSceneNow("MENU"));
