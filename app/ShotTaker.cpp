@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "core/DeviceSettings.h"
 #include "core/SceneManager.h"
 #include "core/World.h"
 #include "render/Display.h"
@@ -49,6 +50,10 @@ bool ShotTaker::open(int width, int height, std::string& error) {
 
 void ShotTaker::render(World& world) {
     if (!frames_.count(frame_)) return;
+    if (const auto* settings = world.tryService<DeviceSettings>(); settings && settings->epoch() != settingsEpoch_) {
+        renderer_->setQuality(renderQualityFrom(*settings, renderer_->quality()));
+        settingsEpoch_ = settings->epoch();
+    }
     renderer_->draw(world);
     const std::string scene = world.scenes().activeSceneName();
     const std::string path = dir_ + "/" + (scene.empty() ? "frame" : scene) + "-" + std::to_string(frame_) + ".png";

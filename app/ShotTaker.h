@@ -36,6 +36,7 @@ private:
     Log log_;  // the renderer's messages, kept out of the world's log and so out of the trace
     std::unique_ptr<Display> display_;
     std::unique_ptr<WorldRenderer> renderer_;
+    unsigned settingsEpoch_ = ~0u;  // the device settings' epoch last given to the renderer
 };
 
 }  // namespace shadeon::app

@@ -3,7 +3,11 @@
 #include "audio/Audio.h"
 #include "core/ClassRegistry.h"
 #include "doors/DoorClasses.h"
+#include "flow/AudioVolumeTest.h"
+#include "flow/GUI_Implementation.h"
 #include "flow/GameClock.h"
+#include "flow/bl_PauseOptions.h"
+#include "flow/fenbianlv.h"
 #include "flow/LoadingScreen.h"
 #include "flow/SplashTimer.h"
 #include "flow/SceneLink.h"
@@ -53,6 +57,11 @@ void registerGameClasses() {
     registerClass<SaveTextFile>();
     registerClass<saveone>();
     registerClass<load>();
+    // Settings and the pause options.
+    registerClass<AudioVolumeTest>();
+    registerClass<fenbianlv>();
+    registerClass<GUI_Implementation>();
+    registerClass<bl_PauseOptions>();
     // The player character.
     registerPlayerClasses();
     // Touch input and on-screen controls.

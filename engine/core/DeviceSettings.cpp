@@ -8,12 +8,13 @@ namespace shadeon {
 DeviceSettings::DeviceSettings()
     : supported_{{1280, 720}, {1600, 900}, {1920, 1080}},
       levels_{
-          {"Low", 0, 2, AnisotropicMode::Off, 0, BoneWeights::One, false},
-          {"Medium", 0, 1, AnisotropicMode::PerTexture, 1, BoneWeights::Two, false},
+          {"Low", 0, 1, AnisotropicMode::Off, 0, BoneWeights::One, false},
+          {"Medium", 0, 0, AnisotropicMode::PerTexture, 1, BoneWeights::Two, false},
           {"High", 2, 0, AnisotropicMode::PerTexture, 2, BoneWeights::Two, true},
           {"Ultra", 4, 0, AnisotropicMode::ForcedOn, 4, BoneWeights::Four, true},
       } {
-    // Start at "Medium", the level the other values above already describe.
+    // Start at "Medium", the level the other values above already describe (and the renderer's
+    // own defaults).
     quality_ = 1;
 }
 
