@@ -3,6 +3,7 @@
 #include "flow/bl_PauseOptions.h"
 #include "ui/UiActions.h"
 #include "ui/UiText.h"
+#include "ui/UiToggle.h"
 
 namespace flowtest {
 namespace {
@@ -138,6 +139,46 @@ TEST_F(PauseOptionsTest, HandlersChangeTheSettingsAndOutOfRangeValuesChangeNothi
     EXPECT_TRUE(world.log().contains("no quality level 99", LogLevel::Error));
     p.ChangeResolution(99);
     EXPECT_TRUE(world.log().contains("no resolution 99", LogLevel::Error));
+}
+
+}  // namespace
+}  // namespace flowtest
+
+namespace flowtest {
+namespace {
+
+// The chapters' pause panels carry the options, their controls bound to the handlers.
+TEST_F(PauseOptionsTest, TheChaptersPausePanelsCarryTheOptions) {
+    for (const char* chapter : {"LowGame_0", "DLC001"}) {
+        SCOPED_TRACE(chapter);
+        ASSERT_TRUE(world.scenes().loadSceneNow(chapter));
+        frames(1);
+        world.log().clear();
+        clickObject(*world.find("Canvas/HUD/PAUSE"));
+        frames(1);
+        ASSERT_FLOAT_EQ(world.time().scale(), 0.0f);
+        SceneObject* list = world.find("PausePanel/Options/Resolutions");
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->transform().children().size(), settings.supportedResolutions().size());
+        EXPECT_TRUE(clickObject(list->transform().children()[0]->object()));
+        EXPECT_EQ(settings.resolution(), settings.supportedResolutions()[0]);
+        EXPECT_TRUE(clickObject(*world.find("PausePanel/Options/Ultra")));
+        EXPECT_EQ(settings.qualityLevel(), 3);
+        EXPECT_TRUE(slideObject(*world.find("PausePanel/Options/Volume"), 0.3f));
+        EXPECT_FLOAT_EQ(standard.audio().masterVolume(), 0.3f);
+        EXPECT_TRUE(slideObject(*world.find("PausePanel/Options/Sensitivity"), 8));
+        EXPECT_FLOAT_EQ(bl_PauseOptions::Sensitivity, 8.0f);
+        auto& soft = test::componentAt<UiToggle>(world, "PausePanel/Options/SoftVegetation");
+        soft.setIsOn(true);
+        EXPECT_TRUE(settings.softVegetation());
+        soft.setIsOn(false);
+        EXPECT_FALSE(settings.softVegetation());
+        EXPECT_TRUE(clickObject(*world.find("PausePanel/Options/VSyncOff")));
+        EXPECT_EQ(settings.vSyncCount(), 0);
+        test::componentAt<UiToggle>(world, "PausePanel/Options/ShowFPS").toggle();
+        EXPECT_EQ(world.find("PausePanel/Options/FPS"), nullptr);  // hidden
+        EXPECT_EQ(world.log().count(LogLevel::Error), 0u);
+    }
 }
 
 }  // namespace
