@@ -98,6 +98,7 @@ StandardWorld::StandardWorld(StandardWorldSettings s) : contentDir_(s.contentDir
     videos_ = std::make_unique<VideoLibrary>(world_);
     input_->input().setScreenSize(s.screenWidth, s.screenHeight);
     screenFollower_ = std::make_unique<ScreenFollower>(world_, input_->input(), screen_);
+    network_ = std::make_unique<NetworkManager>(world_);
     input_->setUiActionHandler([this](const UiAction& a) { performUiAction(world_, a); });
 
     files_ = std::make_unique<DeviceFiles>(s.dataDir, &world_.log());

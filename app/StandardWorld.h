@@ -13,6 +13,7 @@
 #include "input/InputSystem.h"
 #include "io/DeviceFiles.h"
 #include "nav/NavSystem.h"
+#include "net/NetworkManager.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Screen.h"
 #include "video/VideoLibrary.h"
@@ -52,6 +53,8 @@ struct StandardWorldSettings {
 //   3. AudioSystem    frameBegin: sources advance on the unscaled clock, sounds start
 //   4. NavSystem      afterFrameStep: navigation agents move after the frame handlers
 //   5. screen         frameBegin: the Screen service takes the input layer's screen size
+//   6. NetworkManager frameBegin: LAN packets read, players spawned and moved; frameEnd: poses
+//                     sent (so they carry what this frame's scripts did)
 // The VideoLibrary (video files by clip name) has no frame hook; it is offered as a service.
 // So are, without hooks, the DeviceFiles (the device file system under the data dir, with the
 // game's files folder made as an installed game finds it) and the DeviceSettings (screen,
@@ -75,6 +78,7 @@ public:
     AudioSystem& audio() { return *audio_; }
     NavSystem& nav() { return *nav_; }
     VideoLibrary& videos() { return *videos_; }
+    NetworkManager& network() { return *network_; }
     Screen& screen() { return screen_; }
     DeviceFiles& files() { return *files_; }
     DeviceSettings& settings() { return settings_; }
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<VideoLibrary> videos_;
     std::unique_ptr<ScreenFollower> screenFollower_;
+    std::unique_ptr<NetworkManager> network_;
     std::string tempDataDir_;  // made for this world when no data dir was given; removed with it
     std::unique_ptr<DeviceFiles> files_;
     DeviceSettings settings_;

@@ -5,7 +5,9 @@
 #include "doors/DoorClasses.h"
 #include "flow/AudioVolumeTest.h"
 #include "flow/GUI_Implementation.h"
+#include "flow/CurrentIP.h"
 #include "flow/GameClock.h"
+#include "flow/NetworkUI.h"
 #include "flow/bl_PauseOptions.h"
 #include "flow/fenbianlv.h"
 #include "flow/LoadingScreen.h"
@@ -18,9 +20,11 @@
 #include "flow/load.h"
 #include "flow/mainmenu.h"
 #include "flow/saveone.h"
+#include "flow/startLAN.h"
 #include "horror/HorrorClasses.h"
 #include "input/InputClasses.h"
 #include "nav/Nav.h"
+#include "net/NetClasses.h"
 #include "physics/Physics.h"
 #include "player/PlayerClasses.h"
 #include "render/Render.h"
@@ -34,6 +38,7 @@ void registerGameClasses() {
     registerNavClasses();
     registerRenderClasses();
     registerAudioClasses();
+    registerNetClasses();
     // Scene flow and menus.
     registerClass<mainmenu>();
     registerClass<LOGO>();
@@ -62,6 +67,10 @@ void registerGameClasses() {
     registerClass<fenbianlv>();
     registerClass<GUI_Implementation>();
     registerClass<bl_PauseOptions>();
+    // The LAN lobby.
+    registerClass<NetworkUI>();
+    registerClass<CurrentIP>();
+    registerClass<startLAN>();
     // The player character.
     registerPlayerClasses();
     // Touch input and on-screen controls.
