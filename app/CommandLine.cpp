@@ -62,6 +62,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     run->add_option("--screen", screen, "Screen size in pixels, WxH (default 1920x1080)");
     std::string shots;
     auto* shotOpt = run->add_option("--shot", shots, "Frames to draw and save as pictures: FRAME[,FRAME...]");
+    run->add_flag("--real-time", o.realTime, "Pace the frames to the wall clock (for LAN play between two runs)");
     run->add_option("--shots", o.shotDir, "Folder for the pictures of --shot (default: the working directory)");
 
     if (!args.empty() && args[0] != "run" && args[0].rfind("-", 0) != 0) {
