@@ -225,6 +225,7 @@ bool NetworkManager::changeScene(const std::string& name) {
 
 void NetworkManager::ping() {
     if (role_ != Role::Client || !impl_->server) return;
+    roundTripMs_ = -1;
     Message m;
     m.kind = MessageKind::Ping;
     m.stamp = steadyMicros();

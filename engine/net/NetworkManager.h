@@ -73,7 +73,8 @@ public:
     // may not travel).
     bool changeScene(const std::string& name);
 
-    // Client: measures the round trip to the host; roundTripMs() holds the last answer (-1 none).
+    // Client: measures the round trip to the host; roundTripMs() holds the answer, -1 until it
+    // comes.
     void ping();
     double roundTripMs() const { return roundTripMs_; }
 

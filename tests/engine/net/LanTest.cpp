@@ -105,6 +105,9 @@ TEST_F(LanTest, HostAndTwoClientsJoinSeeEachOtherAndFollowASceneChange) {
     EXPECT_EQ(host.net.playerIds(), (std::vector<std::uint32_t>{1, 2, 3}));
     EXPECT_NE(a.net.localPlayerId(), b.net.localPlayerId());
     EXPECT_TRUE(host.world.log().contains("Network: player 2 joined"));
+    EXPECT_LT(a.net.roundTripMs(), 0);  // not measured yet
+    a.net.ping();
+    ASSERT_TRUE(until(all, [&] { return a.net.roundTripMs() >= 0; }));
 
     // Each moves its own player; everyone else sees it there.
     host.net.playerObject(1)->transform().setPosition({1, 2, 3});
