@@ -17,6 +17,7 @@ struct RunOptions {
     std::string inputFile;          // empty: no scripted input
     std::optional<std::string> trace;  // "-" standard output, else a file; unset: readable lines
     std::vector<std::string> watch;
+    std::vector<std::string> probes;  // PATH:Component.field
     uint64_t seed = 0;
     std::string dataDir;     // device file-system root; empty: the per-user default
     std::string contentDir;  // folder with scenes/ and config/; empty: found automatically

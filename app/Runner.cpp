@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "Probe.h"
 #include "ShotTaker.h"
 #include "StandardWorld.h"
 #include "TargetLookup.h"
@@ -97,6 +98,14 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
         trace.detach();
         return 1;
     }
+    std::vector<Probe> probes(o.probes.begin(), o.probes.end());
+    for (Probe& p : probes)
+        if (std::string problem; !p.bind(world, problem)) {
+            err << "shadeon: " << problem << "\n";
+            trace.detach();
+            return 2;
+        }
+    trace.setProbes(&probes);
 
     const double dt = 1.0 / o.fps;
     const auto started = std::chrono::steady_clock::now();

@@ -8,7 +8,10 @@
 #include "core/World.h"
 #include "render/Display.h"
 #include "render/ImageFile.h"
+#include "render/Screen.h"
 #include "render/WorldRenderer.h"
+#include "WorldVideoFrames.h"
+#include "ui/UiSystem.h"
 
 namespace shadeon::app {
 
@@ -21,6 +24,7 @@ ShotTaker::ShotTaker(World& world, std::set<int> frames, std::string dir)
 
 ShotTaker::~ShotTaker() {
     world_.removeSubsystem(this);
+    if (UiSystem* ui = world_.tryService<UiSystem>()) ui->setLog(nullptr);
     renderer_.reset();
     display_.reset();
 }
@@ -40,6 +44,8 @@ bool ShotTaker::open(int width, int height, std::string& error) {
     try {
         renderer_ = std::make_unique<WorldRenderer>(*display_);
         renderer_->setLog(&log_);
+        videos_ = std::make_unique<WorldVideoFrames>(world_);
+        renderer_->setVideoFrames(videos_.get());
     } catch (const std::exception& e) {
         error = std::string("--shot: ") + e.what();
         return false;
@@ -54,7 +60,15 @@ void ShotTaker::render(World& world) {
         renderer_->setQuality(renderQualityFrom(*settings, renderer_->quality()));
         settingsEpoch_ = settings->epoch();
     }
-    renderer_->draw(world);
+    // The picture has the screen's size in this frame (a script may have changed it).
+    if (const Screen* screen = world.tryService<Screen>()) display_->resize(screen->width(), screen->height());
+    // The UI as this frame is drawn, over the cameras; its messages stay out of the trace too.
+    if (UiSystem* ui = world.tryService<UiSystem>()) {
+        ui->setLog(&log_);
+        renderer_->draw(world, &ui->paint());
+    } else {
+        renderer_->draw(world);
+    }
     const std::string scene = world.scenes().activeSceneName();
     const std::string path = dir_ + "/" + (scene.empty() ? "frame" : scene) + "-" + std::to_string(frame_) + ".png";
     std::string error;

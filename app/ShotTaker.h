@@ -14,6 +14,8 @@ class World;
 
 namespace shadeon::app {
 
+class WorldVideoFrames;
+
 // Draws chosen frames of a headless run and saves them as DIR/SCENE-FRAME.png. It draws in the
 // frame's render step and only the frames asked for; drawing reads the world and never changes
 // it, so a run with pictures traces exactly as one without. The renderer's messages (a missing
@@ -36,6 +38,7 @@ private:
     Log log_;  // the renderer's messages, kept out of the world's log and so out of the trace
     std::unique_ptr<Display> display_;
     std::unique_ptr<WorldRenderer> renderer_;
+    std::unique_ptr<WorldVideoFrames> videos_;
     unsigned settingsEpoch_ = ~0u;  // the device settings' epoch last given to the renderer
 };
 

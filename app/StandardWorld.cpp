@@ -93,11 +93,13 @@ StandardWorld::StandardWorld(StandardWorldSettings s) : contentDir_(s.contentDir
     // The order of the frame hooks: see the class comment.
     input_ = std::make_unique<InputSystem>(world_, std::move(inputConfig));
     physics_ = std::make_unique<PhysicsWorld>(world_);
-    audio_ = std::make_unique<AudioSystem>(world_, std::move(s.audioOutput));
+    audio_ = std::make_unique<AudioSystem>(world_, s.audioOutput ? s.audioOutput(world_) : nullptr);
     nav_ = std::make_unique<NavSystem>(world_);
     videos_ = std::make_unique<VideoLibrary>(world_);
     input_->input().setScreenSize(s.screenWidth, s.screenHeight);
     screenFollower_ = std::make_unique<ScreenFollower>(world_, input_->input(), screen_);
+    ui_ = std::make_unique<UiSystem>(world_, contentDir_.empty() ? UiSystem::defaultFontPath()
+                                                                 : UiSystem::findFontPath(contentDir_));
     network_ = std::make_unique<NetworkManager>(world_);
     input_->setUiActionHandler([this](const UiAction& a) { performUiAction(world_, a); });
 

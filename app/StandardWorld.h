@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "physics/PhysicsWorld.h"
 #include "render/Screen.h"
 #include "video/VideoLibrary.h"
+#include "ui/UiSystem.h"
 
 namespace shadeon::app {
 
@@ -38,8 +40,8 @@ struct StandardWorldSettings {
     // Background scene loads finish before their progress is read (headless runs, tests); off
     // for live play, where they really run in the background.
     bool stepLocked = true;
-    // Where the sounds go; null: the silent headless output.
-    std::unique_ptr<AudioOutput> audioOutput;
+    // Makes the output the sounds go to, for the new world; unset: the silent headless output.
+    std::function<std::unique_ptr<AudioOutput>(World&)> audioOutput;
 };
 
 // The one assembly of a game world: the engine systems in a fixed order and the game's classes
@@ -53,9 +55,11 @@ struct StandardWorldSettings {
 //   3. AudioSystem    frameBegin: sources advance on the unscaled clock, sounds start
 //   4. NavSystem      afterFrameStep: navigation agents move after the frame handlers
 //   5. screen         frameBegin: the Screen service takes the input layer's screen size
-//   6. NetworkManager frameBegin: LAN packets read, players spawned and moved; frameEnd: poses
-//                     sent (so they carry what this frame's scripts did)
 // The VideoLibrary (video files by clip name) has no frame hook; it is offered as a service.
+//   6. UiSystem       frameBegin: pointer presses go to the UI element under them (it reads
+//                     the snapshot and the screen size of this frame); paint() on demand
+//   7. NetworkManager frameBegin: LAN packets read, players spawned and moved; frameEnd: poses
+//                     sent (so they carry what this frame's scripts did)
 // So are, without hooks, the DeviceFiles (the device file system under the data dir, with the
 // game's files folder made as an installed game finds it) and the DeviceSettings (screen,
 // quality, master volume): a change of the settings reaches the audio system's master volume
@@ -80,6 +84,7 @@ public:
     VideoLibrary& videos() { return *videos_; }
     NetworkManager& network() { return *network_; }
     Screen& screen() { return screen_; }
+    UiSystem& ui() { return *ui_; }
     DeviceFiles& files() { return *files_; }
     DeviceSettings& settings() { return settings_; }
     const std::string& contentDir() const { return contentDir_; }
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<NavSystem> nav_;
     std::unique_ptr<VideoLibrary> videos_;
     std::unique_ptr<ScreenFollower> screenFollower_;
+    std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<NetworkManager> network_;
     std::string tempDataDir_;  // made for this world when no data dir was given; removed with it
     std::unique_ptr<DeviceFiles> files_;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "Probe.h"
 #include "TargetLookup.h"
 #include "audio/AudioSystem.h"
 #include "audio/AudioSource.h"
@@ -55,19 +56,28 @@ void TraceWriter::attach(World& world) {
         write("scene", "\"name\":" + jsonString(name), "scene " + name);
     });
     audio_ = world.tryService<AudioSystem>();
-    if (audio_)
+    if (audio_) {
         soundListener_ = audio_->addSoundStartListener([this](const AudioSource& source, const AudioClip& clip) {
             const std::string path = source.object().path();
             write("sound", "\"object\":" + jsonString(path) + ",\"clip\":" + jsonString(clip.name),
                   "sound " + path + " " + clip.name);
         });
+        soundEndListener_ = audio_->addSoundEndListener([this](const AudioSource& source, const AudioClip& clip) {
+            const std::string path = source.object().path();
+            write("sound-end", "\"object\":" + jsonString(path) + ",\"clip\":" + jsonString(clip.name),
+                  "sound-end " + path + " " + clip.name);
+        });
+    }
 }
 
 void TraceWriter::detach() {
     if (!world_) return;
     world_->log().removeSink(sink_);
     world_->scenes().removeLoadedListener(listener_);
-    if (audio_ && world_->tryService<AudioSystem>() == audio_) audio_->removeSoundStartListener(soundListener_);
+    if (audio_ && world_->tryService<AudioSystem>() == audio_) {
+        audio_->removeSoundStartListener(soundListener_);
+        audio_->removeSoundEndListener(soundEndListener_);
+    }
     audio_ = nullptr;
     world_->removeSubsystem(this);
     world_ = nullptr;
@@ -141,6 +151,11 @@ void TraceWriter::endFrame() {
                   ",\"euler\":" + vec(e).dump(),
               "object " + o->path() + " active=" + active + " position=" + readableVec(p) + " euler=" + readableVec(e));
     }
+    if (probes_)
+        for (Probe& probe : *probes_)
+            probe.report(*world_, [this](const std::string& event, const std::string& json, const std::string& readable) {
+                write(event, json, readable);
+            });
 }
 
 }  // namespace shadeon::app

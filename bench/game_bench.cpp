@@ -7,6 +7,9 @@
 //                                    worker builds it                                 (<= 200 ms)
 //   Chapter/Walkthrough              the first chapter simulated headless on one core with the
 //                                    walkthrough's input, as `shadeon run` plays it  (>= 5,000 frames/s)
+//   Live/KeyToMotor                  a key press on SDL's event queue reaching the player's motor as
+//                                    movement input: the frame it takes (frames_late: 0, the same
+//                                    frame) and that frame's cost, on the playground
 //
 // Run: build/bin/game_bench --benchmark_min_time=0.5
 #include <benchmark/benchmark.h>
@@ -17,8 +20,14 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
+#include <cstdlib>
+
 #include "GameClasses.h"
 #include "StandardWorld.h"
+#include "input/SdlInputBackend.h"
+#include "player/M_Agent_Regular.h"
 #include "audio/Audio.h"
 #include "core/Core.h"
 #include "core/SceneDescription.h"
@@ -162,6 +171,54 @@ void chapterWalkthrough(benchmark::State& state) {
     resetStaticState();
 }
 BENCHMARK(chapterWalkthrough)->Name("Chapter/Walkthrough")->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+// The live device under SDL's offscreen driver feeding the playground's player: W goes down on
+// the event queue, then the frame runs; the motor must have movement input at its end.
+void keyToMotor(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    resetStaticState();
+    app::StandardWorldSettings settings;
+    settings.contentDir = SHADEON_SOURCE_DIR;
+    app::StandardWorld standard(std::move(settings));
+    World& world = standard.world();
+    SdlInputBackend device(1920, 1080, false);
+    standard.inputSystem().setBackend(&device);
+    if (!world.scenes().loadSceneNow("playground")) {
+        state.SkipWithError("playground did not load");
+        return;
+    }
+    for (int i = 0; i < 10; ++i) world.step(1.0 / 60.0);
+    KONGZHI::M_Agent_Regular* agent = world.findComponent<KONGZHI::M_Agent_Regular>();
+    if (!agent || !agent->currentMotor) {
+        state.SkipWithError("no player motor");
+        return;
+    }
+    auto push = [](bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym.scancode = SDL_SCANCODE_W;
+        SDL_PushEvent(&e);
+    };
+    int64_t late = 0, presses = 0;
+    for (auto _ : state) {
+        push(true);
+        world.step(1.0 / 60.0);
+        state.PauseTiming();
+        int frames = 0;
+        while (agent->currentMotor->inputMoveDirection == Vec3::zero() && frames < 60) {
+            world.step(1.0 / 60.0);
+            ++frames;
+        }
+        late += frames;
+        ++presses;
+        push(false);
+        for (int i = 0; i < 60 && agent->currentMotor->inputMoveDirection != Vec3::zero(); ++i) world.step(1.0 / 60.0);
+        state.ResumeTiming();
+    }
+    state.counters["frames_late"] = presses > 0 ? static_cast<double>(late) / static_cast<double>(presses) : -1;
+    resetStaticState();
+}
+BENCHMARK(keyToMotor)->Name("Live/KeyToMotor")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace shadeon::bench

@@ -1,5 +1,6 @@
 #include "anim/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace shadeon {
@@ -33,6 +34,15 @@ void Animator::install() const {
         values_.try_emplace(p.name, Value{p.kind, asKind(p.kind, p.defaultValue)});
     // The first evaluation sets the clip without reporting a change: nothing played before.
     clip_ = pick();
+}
+
+std::vector<AnimatorParameterValue> Animator::parameterValues() const {
+    install();
+    std::vector<AnimatorParameterValue> out;
+    out.reserve(values_.size());
+    for (const auto& [name, v] : values_) out.push_back({name, v.kind, v.value});
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    return out;
 }
 
 void Animator::setBool(std::string_view name, bool value) { set(name, AnimatorParameterKind::Bool, value ? 1 : 0); }

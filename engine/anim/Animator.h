@@ -49,6 +49,8 @@ public:
 
     // The clip the state table picks for the current parameters.
     const std::string& currentClip() const;
+    // Every parameter with its current value, by name.
+    std::vector<AnimatorParameterValue> parameterValues() const;
 
     // Returns an id for removeClipListener. A listener may add or remove listeners; changes apply
     // from the next clip change.
@@ -65,6 +67,7 @@ public:
         c.name("Animator");
         c.field("parameters", &Animator::parameters).field("states", &Animator::states);
         c.field("defaultClip", &Animator::defaultClip);
+        c.reading("values", &Animator::parameterValues).reading("clip", &Animator::currentClip);
     }
 
 private:

@@ -13,7 +13,31 @@ namespace {
     throw e;
 }
 
+// {"name", "kind", KEY} with the value in its kind's shape.
+void writeParameter(ValueWriter& w, const std::string& name, AnimatorParameterKind kind, const char* key, double value) {
+    w.beginRecord();
+    w.key("name");
+    w.string(name);
+    w.key("kind");
+    Codec<AnimatorParameterKind>::write(kind, w);
+    w.key(key);
+    switch (kind) {
+        case AnimatorParameterKind::Bool: w.boolean(value != 0); break;
+        case AnimatorParameterKind::Int: w.integer(static_cast<int64_t>(value)); break;
+        case AnimatorParameterKind::Float: w.number(value); break;
+    }
+    w.endRecord();
+}
+
 }  // namespace
+
+void Codec<AnimatorParameter>::write(const AnimatorParameter& v, ValueWriter& w) {
+    writeParameter(w, v.name, v.kind, "default", v.defaultValue);
+}
+
+void Codec<AnimatorParameterValue>::write(const AnimatorParameterValue& v, ValueWriter& w) {
+    writeParameter(w, v.name, v.kind, "value", v.value);
+}
 
 void Codec<AnimatorParameter>::read(AnimatorParameter& v, const DataNode& n, ReadContext& ctx) {
     if (!n.isObject()) throwExpected("a parameter record {name, kind, default}", n);

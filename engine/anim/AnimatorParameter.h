@@ -28,6 +28,20 @@ template <>
 struct Codec<AnimatorParameter> : PlainCodec {
     static const char* name() { return "animator parameter"; }
     static void read(AnimatorParameter& v, const DataNode& n, ReadContext&);
+    static void write(const AnimatorParameter& v, ValueWriter& w);
+};
+
+// A parameter's current value, as tools show it: {"name": "run", "kind": "bool", "value": true}.
+struct AnimatorParameterValue {
+    std::string name;
+    AnimatorParameterKind kind = AnimatorParameterKind::Bool;
+    double value = 0;  // bools 0 / 1, ints whole
+};
+
+template <>
+struct Codec<AnimatorParameterValue> : PlainCodec {
+    static const char* name() { return "animator parameter value"; }
+    static void write(const AnimatorParameterValue& v, ValueWriter& w);
 };
 
 }  // namespace shadeon

@@ -15,7 +15,13 @@ struct AudioClip {
     double length = 1;         // [Unit: s] [Limit: >= 0]
     int frequency = 44100;     // [Unit: Hz] sample frames per second [Limit: > 0]
     int channels = 1;          // [Limit: >= 1]
-    std::vector<float> samples;  // interleaved, -1..1; empty for a silent stand-in
+    std::vector<float> samples;  // interleaved, -1..1; empty for a silent stand-in or a streamed clip
+    // A long clip's Ogg Vorbis file (longer than kStreamedAbove), which a live output decodes as it
+    // plays; its samples stay empty.
+    std::shared_ptr<const std::vector<std::uint8_t>> oggData;
+
+    // [Unit: s] Ogg clips longer than this are streamed rather than held decoded.
+    static constexpr double kStreamedAbove = 10;
 
     // Sample frames the clip spans: from the samples when present, else from length × frequency.
     std::uint64_t frameCount() const;
@@ -35,6 +41,10 @@ template <>
 struct Codec<std::shared_ptr<const AudioClip>> : PlainCodec {
     static const char* name() { return "audio clip"; }
     static void read(std::shared_ptr<const AudioClip>& v, const DataNode& n, ReadContext& ctx);
+    static void write(const std::shared_ptr<const AudioClip>& v, ValueWriter& w) {
+        if (v) w.string(v->name);
+        else w.null();
+    }
 };
 
 }  // namespace shadeon

@@ -38,8 +38,11 @@ void AudioSource::startVoice(Playback& p, double position, bool loop) {
 }
 
 void AudioSource::endVoice(Playback& p) {
-    if (p.voice != 0 && system_) system_->output().voiceStopped(p.voice);
+    const VoiceId voice = p.voice;
     p.voice = 0;
+    if (voice == 0 || !system_) return;
+    system_->output().voiceStopped(voice);
+    if (p.clip) system_->notifyEnd(*this, *p.clip);
 }
 
 void AudioSource::reportChanges(Playback& p) {

@@ -29,19 +29,24 @@ void AudioSystem::setMasterVolume(float volume) {
 }
 
 int AudioSystem::addSoundStartListener(SoundStartListener listener) {
-    listeners_.emplace_back(nextListener_, std::move(listener));
+    listeners_.push_back({nextListener_, false, std::move(listener)});
+    return nextListener_++;
+}
+
+int AudioSystem::addSoundEndListener(SoundStartListener listener) {
+    listeners_.push_back({nextListener_, true, std::move(listener)});
     return nextListener_++;
 }
 
 void AudioSystem::removeSoundStartListener(int id) {
-    for (auto& [lid, fn] : listeners_)
-        if (lid == id) {
-            lid = 0;
-            fn = nullptr;
+    for (Listener& l : listeners_)
+        if (l.id == id) {
+            l.id = 0;
+            l.fn = nullptr;
             listenersRemoved_ = true;
         }
     if (notifying_ == 0 && listenersRemoved_) {
-        std::erase_if(listeners_, [](const auto& l) { return l.first == 0; });
+        std::erase_if(listeners_, [](const Listener& l) { return l.id == 0; });
         listenersRemoved_ = false;
     }
 }
@@ -72,17 +77,17 @@ VoiceId AudioSystem::startVoice(const AudioSource& source, const AudioClipPtr& c
     return id;
 }
 
-void AudioSystem::notifyStart(const AudioSource& source, const AudioClip& clip) {
+void AudioSystem::notify(bool end, const AudioSource& source, const AudioClip& clip) {
     ++notifying_;
-    // Listeners added meanwhile are called from the next start on.
+    // Listeners added meanwhile are called from the next start or end on.
     const std::size_t count = listeners_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (listeners_[i].first != 0) {
-            const SoundStartListener fn = listeners_[i].second;  // a copy: the listener may remove itself
+        if (listeners_[i].id != 0 && listeners_[i].end == end) {
+            const SoundStartListener fn = listeners_[i].fn;  // a copy: the listener may remove itself
             fn(source, clip);
         }
     if (--notifying_ == 0 && listenersRemoved_) {
-        std::erase_if(listeners_, [](const auto& l) { return l.first == 0; });
+        std::erase_if(listeners_, [](const Listener& l) { return l.id == 0; });
         listenersRemoved_ = false;
     }
 }

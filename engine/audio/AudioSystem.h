@@ -16,7 +16,7 @@ class World;
 
 // Advances every playing audio source once per frame on the unscaled clock (at the start of
 // the frame, up to that frame's unscaled start time), keeps the master volume,
-// feeds the output and tells listeners when a sound starts. While it exists it is the world's
+// feeds the output and tells listeners when a sound starts and ends. While it exists it is the world's
 // AudioSystem service and its clip loader the AudioClipLoader service.
 class AudioSystem final : public Subsystem {
 public:
@@ -41,6 +41,10 @@ public:
     // clip wraps around. Returns an id for removeSoundStartListener.
     int addSoundStartListener(SoundStartListener listener);
     void removeSoundStartListener(int id);
+    // Called when a sound that started ends: its clip ran out, or the source stopped it (stop(),
+    // a restart, a new clip), was disabled or went away. Returns an id for removeSoundEndListener.
+    int addSoundEndListener(SoundStartListener listener);
+    void removeSoundEndListener(int id) { removeSoundStartListener(id); }
 
     // Sources the system currently advances (those that play or wait).
     std::size_t activeSourceCount() const;
@@ -53,7 +57,9 @@ private:
     void untrack(AudioSource& source);
     VoiceId startVoice(const AudioSource& source, const AudioClipPtr& clip, double position, float volume, float pitch,
                        bool loop);
-    void notifyStart(const AudioSource& source, const AudioClip& clip);
+    void notifyStart(const AudioSource& source, const AudioClip& clip) { notify(false, source, clip); }
+    void notifyEnd(const AudioSource& source, const AudioClip& clip) { notify(true, source, clip); }
+    void notify(bool end, const AudioSource& source, const AudioClip& clip);
 
     World& world_;
     std::unique_ptr<AudioOutput> output_;
@@ -62,7 +68,12 @@ private:
     double lastTime_ = 0;  // [Unit: s] unscaled start time of the frame last advanced to
     VoiceId nextVoice_ = 1;
     std::vector<AudioSource*> sources_;  // null where a source left during a pass
-    std::vector<std::pair<int, SoundStartListener>> listeners_;
+    struct Listener {
+        int id;  // 0 once removed
+        bool end;
+        SoundStartListener fn;
+    };
+    std::vector<Listener> listeners_;
     int nextListener_ = 1;
     int notifying_ = 0;
     bool listenersRemoved_ = false;

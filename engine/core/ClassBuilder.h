@@ -139,6 +139,17 @@ public:
         return *this;
     }
 
+    // A value shown to tools beside the fields (see ReadingInfo): `getter` returns it by value or
+    // by reference, in any type a field may have.
+    template <class C, class R>
+    ClassBuilder& reading(std::string_view readingName, R (C::*getter)() const) {
+        static_assert(std::is_base_of_v<C, T>);
+        info_.readings.push_back(ReadingInfo{std::string(readingName), [getter](const Component& c, ValueWriter& w) {
+                                                 writeValue<std::remove_cvref_t<R>>((static_cast<const T&>(c).*getter)(), w);
+                                             }});
+        return *this;
+    }
+
 private:
     ClassInfo& info_;
 };
@@ -189,11 +200,14 @@ const FieldList& recordFieldsOf() {
 
 void readRecordFields(void* record, const FieldList& fields, const DataNode& node, ReadContext& ctx);
 void remapRecordFields(void* record, const FieldList& fields, const CloneMap& map);
+void writeRecordFields(const void* record, const FieldList& fields, ValueWriter& w);
 
 template <class R>
 struct Codec<R, std::enable_if_t<DescribedRecord<R>>> {
     static const char* name() { return "record"; }
     static void read(R& v, const DataNode& n, ReadContext& ctx) { readRecordFields(&v, recordFieldsOf<R>(), n, ctx); }
+    static void write(const R& v, ValueWriter& w) { writeRecordFields(&v, recordFieldsOf<R>(), w); }
+    static const FieldList& fields() { return recordFieldsOf<R>(); }
     static bool hasReferences() { return recordFieldsOf<R>().hasReferences; }
     static void remap(R& v, const CloneMap& map) {
         if (hasReferences()) remapRecordFields(&v, recordFieldsOf<R>(), map);
@@ -204,6 +218,9 @@ struct Codec<R, std::enable_if_t<DescribedRecord<R>>> {
 void assignObjectRef(Ref<SceneObject>& ref, SceneObject& target);
 // Finds the component of `cls` (or a subclass) on the object, or throws DataError.
 Component& requireComponent(SceneObject& target, const ClassInfo& cls);
+// A reference as data writes it: the object's path from its scene root, or null.
+void writeObjectRef(const SceneObject* target, ValueWriter& w);
+void writeComponentRef(const Component* target, ValueWriter& w);
 
 template <class T>
 struct Codec<Ref<T>> {
@@ -222,6 +239,10 @@ struct Codec<Ref<T>> {
                 dst->reset(static_cast<T*>(&requireComponent(target, classInfoOf<T>())));
             }
         });
+    }
+    static void write(const Ref<T>& v, ValueWriter& w) {
+        if constexpr (std::is_same_v<T, SceneObject>) writeObjectRef(v.get(), w);
+        else writeComponentRef(v.get(), w);
     }
     static constexpr bool hasReferences() { return true; }
     static void remap(Ref<T>& v, const CloneMap& map) {

@@ -64,6 +64,13 @@ const HandlerInfo* ClassInfo::findHandler(std::string_view handlerName) const {
     return nullptr;
 }
 
+const ReadingInfo* ClassInfo::findReading(std::string_view readingName) const {
+    for (const ClassInfo* c = this; c; c = c->parent)
+        for (const ReadingInfo& r : c->readings)
+            if (r.name == readingName) return &r;
+    return nullptr;
+}
+
 bool ClassInfo::isA(const ClassInfo& other) const {
     for (const ClassInfo* c = this; c; c = c->parent)
         if (c == &other) return true;

@@ -65,6 +65,14 @@ struct HandlerInfo {
     std::function<void(Component&, const HandlerArg&)> invoke;
 };
 
+// A value a component shows to tools and traces beside its fields, read through a getter and
+// never set from data (a navigation agent's destination, an animator's current parameter
+// values). Written in the shape of its type (FieldCodec.h).
+struct ReadingInfo {
+    std::string name;
+    std::function<void(const Component&, ValueWriter&)> write;
+};
+
 // Lifecycle steps a class overrides; only those classes go on the engine's step lists.
 enum StepMask : uint8_t { kFrameStep = 1, kFixedStep = 2, kLateStep = 4 };
 
@@ -78,6 +86,7 @@ public:
     void* (*self)(Component*) = nullptr;                  // Component* -> declaring-class pointer
     FieldList fields;
     std::vector<HandlerInfo> handlers;
+    std::vector<ReadingInfo> readings;
     uint8_t steps = 0;
 
     // Field by name in this class or a base class; `owner` receives the declaring class.
@@ -85,6 +94,8 @@ public:
     // The first attribute of `kind` on the named field (this class or a base), or null.
     const FieldAttribute* findAttribute(std::string_view fieldName, std::string_view kind) const;
     const HandlerInfo* findHandler(std::string_view handlerName) const;
+    // Reading by name in this class or a base class.
+    const ReadingInfo* findReading(std::string_view readingName) const;
     bool isA(const ClassInfo& other) const;
     bool hasReferences() const;
 };

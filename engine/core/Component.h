@@ -16,7 +16,8 @@ class World;
 //   onEditorReset  when the loader adds the component, before designer values are applied;
 //   onCreate       once, when the object is first active;
 //   onEnable       each time the component becomes enabled and active;
-//   onStart        once, before the component's first frame step (also when created mid-frame);
+//   onStart        once, before the component's first fixed step, trigger notification or frame
+//                  step (also when created mid-frame);
 //   onFixedStep    every fixed physics step;  onFrame every frame;  onLateFrame after onFrame;
 //   onDisable      when it stops being enabled and active (also before onDestroy);
 //   onDestroy      when it is destroyed (only if onCreate ran).
@@ -36,6 +37,8 @@ public:
     void setEnabled(bool enabled);
     // True while enabled on an object that is active in the hierarchy (onEnable ran).
     bool isActiveAndEnabled() const { return live_; }
+    // True once its start step has run.
+    bool hasStarted() const { return started_; }
 
     virtual void onEditorReset() {}
     virtual void onCreate() {}

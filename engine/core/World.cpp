@@ -646,10 +646,12 @@ void World::removeSubsystem(Subsystem* subsystem) { std::erase(subsystems_, subs
 
 // ---- the frame
 
-// Its queue entry stays; runStarts skips it.
+// Its queue entry stays; runPendingStarts skips it.
 void World::forgetStart(Component& c) { c.startPending_ = false; }
 
-void World::runStarts() {
+void World::runPendingStarts() {
+    if (starting_ || startQueue_.empty()) return;
+    starting_ = true;
     // Components enabled by a start step start in the same pass.
     while (!startQueue_.empty()) {
         startBatch_.clear();
@@ -666,6 +668,7 @@ void World::runStarts() {
         }
         startBatch_.clear();
     }
+    starting_ = false;
 }
 
 // A failing step may have ended its own component, which is then named only if it still exists.
@@ -711,6 +714,9 @@ void World::step(double realSeconds) {
     const double fixed = t.fixedStep_;
     while (t.scale_ > 0 && t.fixedAccumulator_ >= fixed - 1e-9) {
         t.fixedAccumulator_ -= fixed;
+        // Behaviours made before this step (before the frame, or during the previous step)
+        // start before their first fixed step and trigger notification.
+        runPendingStarts();
         t.inFixedStep_ = true;
         ++t.fixedStepCount_;
         runStepList(fixedList_, [](Component* c) { c->onFixedStep(); }, "fixed step");
@@ -721,7 +727,7 @@ void World::step(double realSeconds) {
         t.inFixedStep_ = false;
     }
 
-    runStarts();
+    runPendingStarts();
     runStepList(frameList_, [](Component* c) { c->onFrame(); }, "frame step");
     for (Subsystem* s : subsystems_) s->afterFrameStep(*this);
     routines_.resumeFrameWaits();

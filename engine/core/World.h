@@ -93,6 +93,12 @@ public:
     // Runs one frame lasting `realSeconds` of real time. [Unit: s] [Limit: >= 0]
     void step(double realSeconds);
     bool inFrame() const { return inFrame_; }
+    // Runs the start steps of every behaviour waiting for one, in the order they became live.
+    // The frame runs them before its fixed steps, before each fixed step and before the frame
+    // handlers; an engine module calls this before it notifies a behaviour that has not started,
+    // so that a start step always comes before a behaviour's first callback. Does nothing when
+    // called from inside a start step (the starts under way finish first).
+    void runPendingStarts();
 
     // ---- services and subsystems of the engine modules
     // Services sit in a table indexed by a number given to each service type on first use, so a
@@ -163,7 +169,6 @@ private:
     void addToSteps(Component& c);
     void removeFromSteps(Component& c);
     void reparent(Transform& child, Transform* parent, bool keepWorldPose);
-    void runStarts();
     void forgetStart(Component& c);
     template <class Fn>
     void runStepList(std::vector<Component*>& list, Fn&& call, const char* name);
@@ -215,6 +220,7 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     bool inFrame_ = false;
     bool destroyingAll_ = false;
+    bool starting_ = false;  // inside runPendingStarts
 
     static std::size_t nextServiceSlot();
     template <class S>

@@ -42,10 +42,12 @@ struct TouchEvent { int finger = 0; TouchPhase phase = TouchPhase::Began; Vec2 p
 struct TiltEvent { Vec3 tilt; };
 // [Unit: px] [Limit: > 0]
 struct ScreenEvent { int width = 0; int height = 0; };
+// Text typed this frame (UTF-8), as a keyboard or on-screen keyboard delivers it.
+struct TextEvent { std::string text; };
 
 using InputAction = std::variant<KeyEvent, MouseButtonEvent, MouseMoveEvent, MousePositionEvent,
                                  MouseWheelEvent, AxisEvent, TouchEvent, TiltEvent, ScreenEvent,
-                                 UiAction>;
+                                 TextEvent, UiAction>;
 
 // One line of an input script.
 struct InputEvent {

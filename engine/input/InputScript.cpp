@@ -143,7 +143,38 @@ private:
             if (args_.size() > 1) a.text = std::string(trimRight(lineText_.substr(args_[1].offset)));
             return a;
         }
+        if (action == "text") return parseText();
         fail(fmt::format("unknown action '{}'", action));
+    }
+
+    // text "TEXT": in double quotes, so spaces at either end survive; inside, \" \\ and \xHH (a
+    // byte in hex, for '#', which starts a comment, and control characters).
+    TextEvent parseText() const {
+        if (args_.empty()) fail("expected 'text \"TEXT\"'");
+        const std::string_view rest = trimRight(lineText_.substr(args_[0].offset));
+        if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') fail("expected 'text \"TEXT\"'");
+        const std::string_view body = rest.substr(1, rest.size() - 2);
+        TextEvent e;
+        for (size_t i = 0; i < body.size(); ++i) {
+            const char c = body[i];
+            if (c == '"') fail("a quote inside text must be written \\\"");
+            if (c != '\\') {
+                e.text += c;
+                continue;
+            }
+            if (i + 1 < body.size() && (body[i + 1] == '"' || body[i + 1] == '\\')) {
+                e.text += body[++i];
+            } else if (i + 3 < body.size() && body[i + 1] == 'x') {
+                unsigned value = 0;
+                const auto [end, ec] = std::from_chars(body.data() + i + 2, body.data() + i + 4, value, 16);
+                if (ec != std::errc{} || end != body.data() + i + 4) fail("bad escape in text: expected \\xHH");
+                e.text += static_cast<char>(value);
+                i += 3;
+            } else {
+                fail("bad escape in text: only \\\", \\\\ and \\xHH are allowed");
+            }
+        }
+        return e;
     }
 
     KeyEvent parseKey() const {

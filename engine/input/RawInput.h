@@ -33,6 +33,8 @@ struct RawInput {
     // [Unit: px] Screen size as the device reports it; 0 while it has reported none.
     int screenWidth = 0;
     int screenHeight = 0;
+    // Text typed this frame (UTF-8), for input fields.
+    std::string text;
     // Named axis values that replace the configured axis until the entry is changed or removed.
     std::map<std::string, float, std::less<>> axisOverrides;
 

@@ -1,101 +1,24 @@
 #include "input/ScriptedInputBackend.h"
 
-#include <type_traits>
 #include <utility>
 
-#include "input/RawInput.h"
-
 namespace shadeon {
-namespace {
-
-bool isOver(TouchPhase phase) { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
-
-}  // namespace
 
 ScriptedInputBackend::ScriptedInputBackend(InputScript script)
     : script_(std::move(script)), applied_(script_.events().size(), false) {}
 
 void ScriptedInputBackend::poll(int frame, double unscaledTime, RawInput& state) {
-    const float dt = polled_ ? static_cast<float>(unscaledTime - lastPollTime_) : 0.0f;
-    lastPollTime_ = unscaledTime;
-    polled_ = true;
-
-    state.mouseMotion = {};
-    state.mouseWheel = 0;
-    uiActions_.clear();
-
-    // Touches that ended last frame are gone; the rest stand still unless an event moves them.
-    std::erase_if(touches_, [](const Touch& t) { return isOver(t.phase); });
-    for (Touch& t : touches_) {
-        t.phase = TouchPhase::Stationary;
-        t.deltaPosition = {};
-        t.deltaTime = dt;
-    }
-
+    builder_.beginFrame(unscaledTime, state);
     const auto& events = script_.events();
     for (size_t i = firstPending_; i < events.size(); ++i) {
         if (applied_[i] || !events[i].when.isDue(frame, unscaledTime)) continue;
-        apply(events[i], state);
+        builder_.apply(events[i].action, state);
         applied_[i] = true;
     }
     while (firstPending_ < events.size() && applied_[firstPending_]) ++firstPending_;
-
-    state.touches = touches_;
+    builder_.endFrame(state);
 }
 
-std::vector<UiAction> ScriptedInputBackend::takeUiActions() { return std::exchange(uiActions_, {}); }
-
-void ScriptedInputBackend::apply(const InputEvent& event, RawInput& state) {
-    std::visit(
-        [&](const auto& a) {
-            using A = std::decay_t<decltype(a)>;
-            if constexpr (std::is_same_v<A, KeyEvent>) {
-                state.setKey(a.key, a.down);
-            } else if constexpr (std::is_same_v<A, MouseButtonEvent>) {
-                state.mouseButtons[static_cast<size_t>(a.button)] = a.down;
-            } else if constexpr (std::is_same_v<A, MouseMoveEvent>) {
-                state.mouseMotion += a.motion;
-            } else if constexpr (std::is_same_v<A, MousePositionEvent>) {
-                state.mousePosition = a.position;
-            } else if constexpr (std::is_same_v<A, MouseWheelEvent>) {
-                state.mouseWheel += a.steps;
-            } else if constexpr (std::is_same_v<A, AxisEvent>) {
-                state.axisOverrides[a.name] = a.value;
-            } else if constexpr (std::is_same_v<A, TouchEvent>) {
-                applyTouch(a);
-            } else if constexpr (std::is_same_v<A, TiltEvent>) {
-                state.tilt = a.tilt;
-            } else if constexpr (std::is_same_v<A, ScreenEvent>) {
-                state.screenWidth = a.width;
-                state.screenHeight = a.height;
-            } else if constexpr (std::is_same_v<A, UiAction>) {
-                uiActions_.push_back(a);
-            } else {
-                static_assert(!sizeof(A), "unhandled input action");
-            }
-        },
-        event.action);
-}
-
-Touch* ScriptedInputBackend::liveTouch(int finger) {
-    for (Touch& t : touches_)
-        if (t.fingerId == finger && !isOver(t.phase)) return &t;
-    return nullptr;
-}
-
-void ScriptedInputBackend::applyTouch(const TouchEvent& event) {
-    Touch* t = liveTouch(event.finger);
-    if (event.phase == TouchPhase::Began) {
-        if (!t) t = &touches_.emplace_back();
-        *t = Touch{event.finger, event.position, {}, 0.0f, TouchPhase::Began, 1};
-        return;
-    }
-    if (!t) return;
-    // A touch that began this frame reports no motion: it had no previous position.
-    if (t->phase != TouchPhase::Began) t->deltaPosition += event.position - t->position;
-    t->position = event.position;
-    if (event.phase != TouchPhase::Moved) t->phase = event.phase;
-    else if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-}
+std::vector<UiAction> ScriptedInputBackend::takeUiActions() { return builder_.takeUiActions(); }
 
 }  // namespace shadeon

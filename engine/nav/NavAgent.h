@@ -24,6 +24,8 @@ public:
         c.field("speed", &NavAgent::speed).field("acceleration", &NavAgent::acceleration);
         c.field("angularSpeed", &NavAgent::angularSpeed).field("stoppingDistance", &NavAgent::stoppingDistance);
         c.field("radius", &NavAgent::radius).field("height", &NavAgent::height).field("baseOffset", &NavAgent::baseOffset);
+        c.reading("destination", &NavAgent::destination).reading("velocity", &NavAgent::velocity);
+        c.reading("hasPath", &NavAgent::hasPath).reading("remainingDistance", &NavAgent::remainingDistance);
     }
 
     // Values may be changed at any time; they apply from the next agent step. Negative values

@@ -9,9 +9,10 @@ namespace shadeon {
 // stepping up onto ledges no higher than the step offset and never climbing ground steeper than
 // the slope limit on its own. Moving down onto such ground stops where it touches it (unless
 // sliding down along it reaches walkable ground within the move, as in the corner of a floor and
-// a steep wall), so pushing a character down to keep it on the ground never adds slide speed. The capsule is itself a collider (rays and trigger volumes see it;
-// it is always a moving party and never a trigger). A move does not push rigid bodies; scripts
-// push them from the contacts reported to ControllerContactListener behaviours.
+// a steep wall), so pushing a character down to keep it on the ground never adds slide speed.
+// The capsule is itself a collider (rays and trigger volumes see it; it is always a moving party
+// and never a trigger). A move does not push rigid bodies; scripts push them from the contacts
+// reported to ControllerContactListener behaviours.
 // Data fields: "height", "radius", "center", "slopeLimit", "stepOffset", "skinWidth".
 class CharacterController final : public Collider {
 public:

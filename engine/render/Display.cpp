@@ -269,6 +269,11 @@ void Display::present() {
     }
 }
 
+void Display::finish() {
+    impl_->makeCurrent();
+    glFinish();
+}
+
 Image Display::readPixels() {
     impl_->makeCurrent();
     const GLuint source = impl_->finished();

@@ -59,6 +59,8 @@ public:
     void setVerticalSync(bool on);
     // Shows the drawn frame in the window; headless, it only finishes the frame.
     void present();
+    // Waits until every drawing command given so far has finished (for timing).
+    void finish();
     // The last drawn frame, top row first.
     Image readPixels();
 

@@ -31,6 +31,10 @@ template <>
 struct Codec<std::shared_ptr<Material>> : PlainCodec {
     static const char* name() { return "material"; }
     static void read(std::shared_ptr<Material>& v, const DataNode& n, ReadContext& ctx);
+    static void write(const std::shared_ptr<Material>& v, ValueWriter& w) {
+        if (v) writeRecordFields(v.get(), recordFieldsOf<Material>(), w);
+        else w.null();
+    }
 };
 
 }  // namespace shadeon

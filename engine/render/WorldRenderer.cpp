@@ -104,7 +104,7 @@ struct WorldRenderer::Impl {
     GlProgram world, depth;
     struct {
         GLint viewProjection, shadowMatrix, lit, textured, texture, shadowMap, lightPosition, lightDirection,
-            lightColor, lightShadow, ambient, cameraPosition, fog, fogColor, shadowTexel;
+            lightColor, lightShadow, ambient, cameraPosition, fog, fogColor, objectLightCount, objectLights;
     } u{};
     GLint depthViewProjection = -1;
     TextureStore textures;
@@ -114,6 +114,7 @@ struct WorldRenderer::Impl {
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 0;
     RenderQuality quality;
+    bool appliedVsync = true;  // a window opens with its own setting; the first frame applies ours
     VideoFrameSource* video = nullptr;
     Log* log = nullptr;
     Log& logFor(World& w) { return log ? *log : w.log(); }
@@ -127,6 +128,7 @@ struct WorldRenderer::Impl {
     std::vector<std::size_t> order;
 
     explicit Impl(Display& d) : display(d) {
+        appliedVsync = !quality.verticalSync;
         display.beginFrame();
         std::string error;
         if (!world.build(d.api(), kWorldVertex, kWorldFragment, error)) throw std::runtime_error("world shader: " + error);
@@ -135,7 +137,7 @@ struct WorldRenderer::Impl {
         auto at = [p](const char* name) { return glGetUniformLocation(p, name); };
         u = {at("uViewProjection"), at("uShadowMatrix"), at("uLit"), at("uTextured"), at("uTexture"),
              at("uShadowMap"), at("uLightPosition"), at("uLightDirection"), at("uLightColor"), at("uLightShadow"),
-             at("uAmbient"), at("uCameraPosition"), at("uFog"), at("uFogColor"), at("uShadowTexel")};
+             at("uAmbient"), at("uCameraPosition"), at("uFog"), at("uFogColor"), at("uObjectLightCount"), at("uObjectLights")};
         depthViewProjection = depth.uniform("uViewProjection");
         screen = std::make_unique<ScreenPass>(d.api());
         glGenBuffers(1, &instanceBuffer);
@@ -246,13 +248,18 @@ struct WorldRenderer::Impl {
         return in;
     }
 
-    void drawShadow(const Mat4& viewProjection) {
+    void drawShadow(const FrameLight& l, const Mat4& viewProjection) {
         const Frustum frustum(viewProjection);
         instances.clear();
         order.clear();
         for (std::size_t i = 0; i < items.size(); ++i)
             if (items[i].surface.queue == Queue::Opaque && frustum.overlaps(items[i].bounds)) order.push_back(i);
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return items[a].mesh->id < items[b].mesh->id; });
+        // By mesh (one call each), nearest the light first so hidden depth is not written.
+        const Vec3 from = l.position;
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            if (items[a].mesh->id != items[b].mesh->id) return items[a].mesh->id < items[b].mesh->id;
+            return distanceToBox(from, items[a].bounds) < distanceToBox(from, items[b].bounds);
+        });
         for (std::size_t i : order) instances.push_back(instanceOf(items[i]));
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, shadowSize, shadowSize);
@@ -344,6 +351,7 @@ struct WorldRenderer::Impl {
         struct Visible {
             std::size_t item;
             float depth;
+            std::uint32_t lightMask;  // the camera's lights reaching the object, bit k for light k
             Instance instance;
         };
         std::vector<Visible> visible;
@@ -355,7 +363,7 @@ struct WorldRenderer::Impl {
                 ++stats.objectsCulled;
                 continue;
             }
-            Visible v{i, Vec3::dot(it.bounds.center - eye, forward), instanceOf(it)};
+            Visible v{i, Vec3::dot(it.bounds.center - eye, forward), 0, instanceOf(it)};
             if (it.surface.lit) {
                 reach.clear();
                 for (std::size_t k = 0; k < seen.size(); ++k) {
@@ -369,7 +377,10 @@ struct WorldRenderer::Impl {
                 }
                 const std::size_t n = std::min<std::size_t>(reach.size(), kLightsPerObject);
                 std::partial_sort(reach.begin(), reach.begin() + n, reach.end());
-                for (std::size_t k = 0; k < n; ++k) v.instance.lights[k] = reach[k].second;
+                for (std::size_t k = 0; k < n; ++k) {
+                    v.instance.lights[k] = reach[k].second;
+                    v.lightMask |= 1u << reach[k].second;
+                }
             }
             visible.push_back(v);
         }
@@ -381,12 +392,41 @@ struct WorldRenderer::Impl {
             if (x.surface.queue != Queue::Opaque) return a.depth > b.depth;  // back to front
             if (x.surface.lit != y.surface.lit) return x.surface.lit;
             if (x.texture != y.texture) return x.texture < y.texture;
-            return x.mesh->id < y.mesh->id;
+            if (x.mesh->id != y.mesh->id) return x.mesh->id < y.mesh->id;
+            if (a.lightMask != b.lightMask) return a.lightMask < b.lightMask;
+            return a.depth < b.depth;  // front to back within a batch: hidden pixels are not shaded
         });
         if (visible.empty()) return;
         instances.clear();
         for (const Visible& v : visible) instances.push_back(v.instance);
         upload();
+
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);  // clockwise triangles face the viewer
+        // Depth pre-pass of the opaque objects, so each visible pixel is shaded once.
+        glUseProgram(depth.id());
+        glUniformMatrix4fv(depthViewProjection, 1, GL_FALSE, viewProjection.m);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        for (std::size_t first = 0; first < visible.size();) {
+            const Item& head = items[visible[first].item];
+            if (head.surface.queue != Queue::Opaque) break;
+            std::size_t end = first + 1;
+            while (end < visible.size() && items[visible[end].item].surface.queue == Queue::Opaque &&
+                   items[visible[end].item].mesh == head.mesh)
+                ++end;
+            glBindVertexArray(head.mesh->vao);
+            bindInstanceAttributes(instanceBuffer, first);
+            glDrawElementsInstanced(GL_TRIANGLES, head.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(end - first));
+            ++stats.drawCalls;
+            first = end;
+        }
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
 
         glUseProgram(world.id());
         glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.m);
@@ -404,15 +444,11 @@ struct WorldRenderer::Impl {
         } else {
             glUniform4f(u.fog, 0, 1, 0, 0);
         }
-        glUniform2f(u.shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
         glUniform1i(u.texture, 0);
         glUniform1i(u.shadowMap, 1);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadowTexture);
         glActiveTexture(GL_TEXTURE0);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // clockwise triangles face the viewer
 
         for (std::size_t first = 0; first < visible.size();) {
             const Item& head = items[visible[first].item];
@@ -421,15 +457,15 @@ struct WorldRenderer::Impl {
                 while (end < visible.size()) {
                     const Item& next = items[visible[end].item];
                     if (next.surface.queue != Queue::Opaque || next.mesh != head.mesh || next.texture != head.texture ||
-                        next.surface.lit != head.surface.lit)
+                        next.surface.lit != head.surface.lit || visible[end].lightMask != visible[first].lightMask)
                         break;
                     ++end;
                 }
             switch (head.surface.queue) {
-                case Queue::Opaque:
+                case Queue::Opaque:  // depth already laid down by the pre-pass
                     glDisable(GL_BLEND);
                     glEnable(GL_DEPTH_TEST);
-                    glDepthMask(GL_TRUE);
+                    glDepthMask(GL_FALSE);
                     break;
                 case Queue::Transparent:
                 case Queue::Additive:
@@ -447,6 +483,13 @@ struct WorldRenderer::Impl {
                     break;
             }
             glUniform1i(u.lit, head.surface.lit ? 1 : 0);
+            if (head.surface.lit) {
+                const std::int32_t* lights = visible[first].instance.lights;
+                GLint count = 0;
+                while (count < kLightsPerObject && lights[count] >= 0) ++count;
+                glUniform1i(u.objectLightCount, count);
+                glUniform1iv(u.objectLights, kLightsPerObject, lights);
+            }
             glUniform1i(u.textured, head.texture ? 1 : 0);
             if (head.texture) glBindTexture(GL_TEXTURE_2D, head.texture);
             glBindVertexArray(head.mesh->vao);
@@ -459,6 +502,7 @@ struct WorldRenderer::Impl {
         glBindVertexArray(0);
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
         glDisable(GL_SCISSOR_TEST);
     }
 
@@ -466,6 +510,10 @@ struct WorldRenderer::Impl {
         stats = {};
         ++frame;
         display.setSamples(quality.antiAliasing);
+        if (quality.verticalSync != appliedVsync) {
+            display.setVerticalSync(quality.verticalSync);
+            appliedVsync = quality.verticalSync;
+        }
         display.beginFrame();
         textures.setContentRoot(w.scenes().contentRoot());
         textures.setQuality(quality);
@@ -491,7 +539,7 @@ struct WorldRenderer::Impl {
         Mat4 shadowMatrix = Mat4::identity();
         if (shadowed && !cameras.empty()) {
             shadowMatrix = shadowViewProjection(*shadowed);
-            drawShadow(shadowMatrix);
+            drawShadow(*shadowed, shadowMatrix);
         } else {
             shadowed = nullptr;
         }

@@ -23,6 +23,10 @@ template <>
 struct Codec<std::shared_ptr<const Picture>> : PlainCodec {
     static const char* name() { return "picture"; }
     static void read(std::shared_ptr<const Picture>& v, const DataNode& n, ReadContext&);
+    static void write(const std::shared_ptr<const Picture>& v, ValueWriter& w) {
+        if (v) w.string(v->name);
+        else w.null();
+    }
 };
 
 }  // namespace shadeon

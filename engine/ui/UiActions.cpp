@@ -3,9 +3,11 @@
 #include "core/ClassRegistry.h"
 #include "core/SceneObject.h"
 #include "ui/UiButton.h"
+#include "ui/UiCanvas.h"
 #include "ui/UiImage.h"
 #include "ui/UiInputField.h"
 #include "ui/UiRawImage.h"
+#include "ui/UiRect.h"
 #include "ui/UiSlider.h"
 #include "ui/UiText.h"
 #include "ui/UiToggle.h"
@@ -33,6 +35,8 @@ bool typeObject(SceneObject& object, const std::string& text) {
 }
 
 void registerUiClasses() {
+    registerClass<UiCanvas>();
+    registerClass<UiRect>();
     registerClass<UiText>();
     registerClass<UiImage>();
     registerClass<UiRawImage>();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/ClassBuilder.h"
+#include "ui/Picture.h"
 #include "ui/UiBinding.h"
 #include "ui/UiListeners.h"
 #include "ui/UiSelectable.h"
@@ -38,10 +39,16 @@ public:
 
     std::vector<UiBinding>& onValueChanged() { return onValueChanged_; }
 
+    // How it is drawn: pictures for the track, the filled part and the handle; a part without
+    // a picture is a flat colour.
+    PicturePtr trackPicture, fillPicture, handlePicture;
+
     static void describe(ClassBuilder<UiSlider>& c) {
         c.name("UiSlider").base<UiSelectable>();
         c.field("value", &UiSlider::value_).field("minValue", &UiSlider::minValue_).field("maxValue", &UiSlider::maxValue_);
         c.field("wholeNumbers", &UiSlider::wholeNumbers_).field("onValueChanged", &UiSlider::onValueChanged_);
+        c.field("trackPicture", &UiSlider::trackPicture).field("fillPicture", &UiSlider::fillPicture);
+        c.field("handlePicture", &UiSlider::handlePicture);
         c.handler("SetValue", &UiSlider::setValue);
     }
 

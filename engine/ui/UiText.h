@@ -7,8 +7,12 @@
 
 namespace shadeon {
 
+// Where a text's lines sit in its rectangle: vertically top / middle / bottom, each line
+// horizontally left / centre / right.
+enum class UiTextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
 // A text on the UI. Rich-text tags (<color=red>...</color>, <b>...</b>) stay in the content as
-// written; drawing them is the renderer's business.
+// written and are interpreted when the text is drawn.
 class UiText : public Component {
 public:
     const std::string& text() const { return text_; }
@@ -18,20 +22,32 @@ public:
 
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
-    // [Unit: px]
+    // [Unit: reference units of the canvas] the em size; drawn at fontSize x canvas scale pixels.
     int fontSize() const { return fontSize_; }
     void setFontSize(int size) { fontSize_ = size; }
+    UiTextAlign alignment() const { return alignment_; }
+    void setAlignment(UiTextAlign a) { alignment_ = a; }
+    // Long lines break at spaces (and between CJK characters) to fit the rectangle's width;
+    // without wrapping only line breaks in the text start new lines.
+    bool wrap() const { return wrap_; }
+    void setWrap(bool on) { wrap_ = on; }
 
     static void describe(ClassBuilder<UiText>& c) {
         c.name("UiText");
         c.field("text", &UiText::text_).field("color", &UiText::color_).field("fontSize", &UiText::fontSize_);
+        c.field("alignment", &UiText::alignment_).field("wrap", &UiText::wrap_);
         c.handler("SetText", &UiText::setText);
     }
 
 private:
     std::string text_;
     Color color_ = Color::white();
-    int fontSize_ = 14;
+    int fontSize_ = 36;  // reference units: readable on a 1920 x 1080 canvas
+    UiTextAlign alignment_ = UiTextAlign::Center;
+    bool wrap_ = true;
 };
 
 }  // namespace shadeon
+
+SHADEON_ENUM(shadeon::UiTextAlign, "TopLeft", "Top", "TopRight", "Left", "Center", "Right", "BottomLeft", "Bottom",
+             "BottomRight");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/ClassBuilder.h"
+#include "ui/Picture.h"
 #include "ui/UiBinding.h"
 #include "ui/UiListeners.h"
 #include "ui/UiSelectable.h"
@@ -26,9 +27,13 @@ public:
 
     std::vector<UiBinding>& onValueChanged() { return onValueChanged_; }
 
+    // How it is drawn: pictures for the box and the check; without them, flat colours.
+    PicturePtr boxPicture, checkPicture;
+
     static void describe(ClassBuilder<UiToggle>& c) {
         c.name("UiToggle").base<UiSelectable>();
         c.field("isOn", &UiToggle::isOn_).field("onValueChanged", &UiToggle::onValueChanged_);
+        c.field("boxPicture", &UiToggle::boxPicture).field("checkPicture", &UiToggle::checkPicture);
         c.handler("SetIsOn", &UiToggle::setIsOn);
     }
 

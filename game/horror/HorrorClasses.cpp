@@ -2,6 +2,25 @@
 
 #include "anim/Anim.h"
 #include "core/ClassRegistry.h"
+#include "horror/basic.h"
+#include "horror/daofuchuangkou.h"
+#include "horror/daojiaoqifu.h"
+#include "horror/FadeInOut.h"
+#include "horror/FadeInOutText.h"
+#include "horror/flash2.h"
+#include "horror/Flashlight.h"
+#include "horror/KAICHANG.h"
+#include "horror/LEIYUTIAN.h"
+#include "horror/LOUYUYIN.h"
+#include "horror/Move.h"
+#include "horror/RenderDepth.h"
+#include "horror/RUNskill.h"
+#include "horror/PickUp.h"
+#include "horror/ryrx.h"
+#include "horror/skillCD.h"
+#include "horror/xianzhen.h"
+#include "horror/zhuanhuan.h"
+#include "horror/zhuxian.h"
 #include "horror/AI.h"
 #include "horror/AIthree.h"
 #include "horror/AItwo.h"
@@ -79,6 +98,27 @@ void registerHorrorClasses() {
     registerClass<MAINER>();
     registerClass<xinlikongju>();
     registerClass<main1>();
+    // Fades, texts and the opening.
+    registerClass<FadeInOut>();
+    registerClass<FadeInOutText>();
+    registerClass<basic>();
+    registerClass<KAICHANG>();
+    // The sprint skill, the hand lights, ambience and set-up.
+    registerClass<RUNskill>();
+    registerClass<skillCD>();
+    registerClass<Flashlight>();
+    registerClass<flash2>();
+    registerClass<PickUp>();
+    registerClass<LEIYUTIAN>();
+    registerClass<LOUYUYIN>();
+    registerClass<daojiaoqifu>();
+    registerClass<daofuchuangkou>();
+    registerClass<zhuanhuan>();
+    registerClass<zhuxian>();
+    registerClass<ryrx>();
+    registerClass<Move>();
+    registerClass<xianzhen>();
+    registerClass<RenderDepth>();
     // Ghost pursuers and the refuge zone.
     registerClass<AI>();
     registerClass<AItwo>();

@@ -59,6 +59,13 @@ TEST(RunnerTest, BadArgumentsAndInputFilesExitWithStatusTwo) {
         {{"run", "--scene", "Nowhere"}, "no scene 'Nowhere'"},
         {{"run", "--input", bad}, "bad.input:3: unknown action 'jmp'"},
         {{"fly"}, "fly"},
+        // numeric limits name their range in plain digits
+        {{"run", "--frames", "-5"}, "--frames: expected a whole number from 1 to 2147483647, got '-5'"},
+        {{"run", "--frames", "99999999999"}, "--frames: expected a whole number from 1 to 2147483647"},
+        {{"run", "--seconds", "1e300"}, "--seconds: expected a number of seconds above 0, at most 1000000000"},
+        {{"run", "--seconds", "1e9"}, "more than 2147483647 frames"},
+        {{"run", "--fps", "5000"}, "--fps: expected a number from 1 to 1000, got '5000'"},
+        {{"run", "--seed", "-1"}, "--seed: expected a whole number from 0 to 18446744073709551615"},
     };
     for (const Case& c : cases) {
         Result r = run(c.args);
@@ -110,6 +117,21 @@ TEST(RunnerTest, SoundStartsAreTracedOncePerStart) {
     Result readable = run({"run", "--scene", "Sound", "--frames", "2"});
     ASSERT_EQ(readable.status, 0) << readable.err;
     EXPECT_NE(readable.out.find("[     0     0.000s] sound Radio/Speaker static"), std::string::npos) << readable.out;
+}
+
+// A 0.05 s clip started at 0 ends at the start of frame 3, once; a looping one plays on.
+TEST(RunnerTest, SoundEndsAreTraced) {
+    Result json = run({"run", "--scene", "Probes", "--frames", "10", "--trace", "-"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_NE(json.out.find(R"({"frame":3,"time":0.05,"event":"sound-end","object":"Radio","clip":"beep"})"),
+              std::string::npos)
+        << json.out;
+    EXPECT_EQ(json.out.find(R"("event":"sound-end")"), json.out.rfind(R"("event":"sound-end")"));  // once
+
+    Result looping = run({"run", "--scene", "Sound", "--frames", "30"});
+    EXPECT_EQ(looping.out.find("sound-end"), std::string::npos) << looping.out;
+    Result readable = run({"run", "--scene", "Probes", "--frames", "4"});
+    EXPECT_NE(readable.out.find("[     3     0.050s] sound-end Radio beep\n"), std::string::npos) << readable.out;
 }
 
 }  // namespace

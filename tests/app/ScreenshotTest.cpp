@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,7 +31,8 @@ struct View {
 
 const View kViews[] = {
     {"playground-spawn", {"--scene", "playground", "--frames", "2", "--shot", "1"}, "playground-1.png"},
-    {"lowgame0-cellar-flashlight", {"--scene", "LowGame_0", "--frames", "2", "--shot", "1"}, "LowGame_0-1.png"},
+    // After the opening's fade from black (about 2 s), with its caption typing.
+    {"lowgame0-cellar-flashlight", {"--scene", "LowGame_0", "--frames", "151", "--shot", "150"}, "LowGame_0-150.png"},
 };
 
 struct Difference {
@@ -75,7 +77,7 @@ Image shoot(const View& v, const fs::path& dir) {
 TEST(ScreenshotTest, ViewsMatchTheirGoldenPictures) {
     std::string why;
     if (!canDraw(why)) GTEST_SKIP() << "drawing needs a headless EGL display: " << why;
-    const fs::path dir = fs::temp_directory_path() / "shadeon-screenshot-test";
+    const fs::path dir = fs::temp_directory_path() / ("shadeon-screenshot-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     const bool update = std::getenv("SHADEON_UPDATE_GOLDEN") != nullptr;
     for (const View& v : kViews) {
@@ -100,7 +102,7 @@ TEST(ScreenshotTest, ViewsMatchTheirGoldenPictures) {
 TEST(ScreenshotTest, PicturesAreTheSameRunToRunAndLeaveTheTraceAlone) {
     std::string why;
     if (!canDraw(why)) GTEST_SKIP() << "drawing needs a headless EGL display: " << why;
-    const fs::path dir = fs::temp_directory_path() / "shadeon-screenshot-repeat";
+    const fs::path dir = fs::temp_directory_path() / ("shadeon-screenshot-repeat-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     auto trace = [&](bool shots, const std::string& sub) {
         std::vector<std::string> args{"run", "--scene", "LowGame_0", "--frames", "3", "--screen", "160x90", "--trace", "-"};
@@ -124,9 +126,9 @@ TEST(ScreenshotTest, PicturesAreTheSameRunToRunAndLeaveTheTraceAlone) {
 }
 
 TEST(ScreenshotTest, BadShotArgumentsExitWithStatusTwo) {
-    for (const char* bad : {"x", "1,,2", "-1", ""}) {
+    for (const char* bad : {"x", "1,,2", "-1", "", "600"}) {
         std::ostringstream out, err;
-        CommandLine cmd = parseCommandLine({"run", "--shot", bad}, out, err);
+        CommandLine cmd = parseCommandLine({"run", "--frames", "600", "--shot", bad}, out, err);
         EXPECT_EQ(cmd.command, CommandLine::Command::None) << bad;
         EXPECT_EQ(cmd.exitStatus, 2) << bad;
         EXPECT_NE(err.str().find("--shot"), std::string::npos) << err.str();

@@ -5,40 +5,12 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include "audio/detail/OggMemory.h"
 #include "audio/detail/SoundFiles.h"
 
 namespace shadeon::detail {
 
 namespace {
-
-// The file's bytes, read by libvorbisfile through callbacks.
-struct Memory {
-    const std::vector<std::uint8_t>* bytes;
-    std::size_t at = 0;
-};
-
-std::size_t readMemory(void* out, std::size_t size, std::size_t count, void* source) {
-    auto& m = *static_cast<Memory*>(source);
-    if (size == 0) return 0;
-    const std::size_t left = m.bytes->size() - m.at;
-    const std::size_t items = std::min(count, left / size);
-    std::memcpy(out, m.bytes->data() + m.at, items * size);
-    m.at += items * size;
-    return items;
-}
-
-int seekMemory(void* source, ogg_int64_t offset, int whence) {
-    auto& m = *static_cast<Memory*>(source);
-    ogg_int64_t base = 0;
-    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(m.at);
-    else if (whence == SEEK_END) base = static_cast<ogg_int64_t>(m.bytes->size());
-    const ogg_int64_t to = base + offset;
-    if (to < 0 || to > static_cast<ogg_int64_t>(m.bytes->size())) return -1;
-    m.at = static_cast<std::size_t>(to);
-    return 0;
-}
-
-long tellMemory(void* source) { return static_cast<long>(static_cast<Memory*>(source)->at); }
 
 // Closes the decoder however decoding ends.
 struct OpenFile {
@@ -52,10 +24,9 @@ struct OpenFile {
 }  // namespace
 
 AudioClipPtr decodeOgg(const std::vector<std::uint8_t>& bytes, const std::string& name) {
-    Memory memory{&bytes};
-    const ov_callbacks callbacks{readMemory, seekMemory, nullptr, tellMemory};
+    OggMemory memory{&bytes};
     OpenFile f;
-    if (ov_open_callbacks(&memory, &f.file, nullptr, 0, callbacks) < 0)
+    if (ov_open_callbacks(&memory, &f.file, nullptr, 0, oggMemoryCallbacks()) < 0)
         throw SoundFileProblem("not an Ogg Vorbis file");
     f.open = true;
     const vorbis_info* info = ov_info(&f.file, -1);
@@ -84,6 +55,11 @@ AudioClipPtr decodeOgg(const std::vector<std::uint8_t>& bytes, const std::string
     }
     if (clip->samples.empty()) throw SoundFileProblem("no audio in the Ogg Vorbis stream");
     clip->length = static_cast<double>(clip->samples.size() / static_cast<std::size_t>(clip->channels)) / clip->frequency;
+    // A long clip keeps its encoded data only; a live output decodes it as it plays.
+    if (clip->length > AudioClip::kStreamedAbove) {
+        clip->samples = {};
+        clip->oggData = std::make_shared<const std::vector<std::uint8_t>>(bytes);
+    }
     return clip;
 }
 

@@ -48,7 +48,8 @@ struct MotionResult {
 
 // Plans one controller move from `start` (capsule centre) by `offset`: collide-and-slide in an
 // up pass, a sideways pass and a down pass, stepping up onto ledges when moving sideways on the
-// ground. The down pass keeps a slide down too-steep ground only when it ends on walkable ground. `grounded` is whether the previous move ended on the ground (only then does it step).
+// ground. The down pass keeps a slide down too-steep ground only when it ends on walkable
+// ground. `grounded` is whether the previous move ended on the ground (only then does it step).
 MotionResult planMove(MotionQueries& world, const MotionShape& shape, Vec3 start, Vec3 offset, bool grounded);
 
 }  // namespace shadeon::detail

@@ -2,8 +2,9 @@
 
 namespace shadeon::detail {
 
-// Per-instance data: the model matrix, the tint and the indices of up to eight lights (-1 ends
-// the list), so that objects of one mesh and material draw in one instanced call.
+// Per-instance data: the model matrix and the tint, so that objects of one mesh and material
+// draw in one instanced call. (The instance's light list is not read here: objects sharing a
+// light list draw together and get it as uniforms.)
 const char* const kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -13,8 +14,6 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
-layout(location = 8) in ivec4 iLightsA;
-layout(location = 9) in ivec4 iLightsB;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 out vec3 vWorld;
@@ -22,8 +21,7 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 out vec4 vShadow;
-flat out ivec4 vLightsA;
-flat out ivec4 vLightsB;
+invariant gl_Position;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -32,8 +30,6 @@ void main() {
     vUv = aUv;
     vColor = iColor;
     vShadow = uShadowMatrix * world;
-    vLightsA = iLightsA;
-    vLightsB = iLightsB;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -49,9 +45,9 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 in vec4 vShadow;
-flat in ivec4 vLightsA;
-flat in ivec4 vLightsB;
 uniform int uLit;
+uniform int uObjectLightCount;  // the lights of the objects in this call, at most 8
+uniform int uObjectLights[8];
 uniform int uTextured;
 uniform sampler2D uTexture;
 uniform sampler2DShadow uShadowMap;
@@ -63,21 +59,17 @@ uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec4 uFog;  // start, end, on (1) or off (0)
 uniform vec3 uFogColor;
-uniform vec2 uShadowTexel;
 layout(location = 0) out vec4 outColor;
 
 float shadowAt(vec4 p, float ndotl) {
     vec3 s = p.xyz / p.w * 0.5 + 0.5;
     if (p.w <= 0.0 || s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
     float bias = 0.0006 + 0.002 * (1.0 - ndotl);
-    float sum = 0.0;
-    for (int y = -1; y <= 1; y++)
-        for (int x = -1; x <= 1; x++)
-            sum += texture(uShadowMap, vec3(s.xy + vec2(x, y) * uShadowTexel, s.z - bias));
-    return sum / 9.0;
+    // Linear filtering of the depth comparison already softens the edge over 2 x 2 texels.
+    return texture(uShadowMap, vec3(s.xy, s.z - bias));
 }
 
-vec3 lightAt(int i, vec3 n, vec3 albedo) {
+vec3 lightAt(int i, vec3 n, vec3 view, vec3 albedo) {
     vec4 pos = uLightPosition[i];
     vec4 col = uLightColor[i];
     vec3 toLight;
@@ -101,8 +93,14 @@ vec3 lightAt(int i, vec3 n, vec3 albedo) {
     float ndotl = max(dot(n, toLight), 0.0);
     if (ndotl <= 0.0 || attenuation <= 0.0) return vec3(0.0);
     if (uLightShadow[i].x > 0.5) attenuation *= shadowAt(vShadow, ndotl);
-    vec3 h = normalize(toLight + normalize(uCameraPosition - vWorld));
-    float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.15;
+    // A faint highlight, (n.h)^32 by five squarings (cheaper than pow on software GL).
+    float s = max(dot(n, normalize(toLight + view)), 0.0);
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    s *= s;
+    float specular = s * 0.15;
     return col.rgb * attenuation * (albedo * ndotl + vec3(specular));
 }
 
@@ -113,11 +111,13 @@ void main() {
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
+        vec3 view = normalize(uCameraPosition - vWorld);
         c = uAmbient * base.rgb;
-        int lights[8] = int[8](vLightsA.x, vLightsA.y, vLightsA.z, vLightsA.w, vLightsB.x, vLightsB.y, vLightsB.z, vLightsB.w);
+        // One light list for the whole call: every pixel reads the same array entries, which
+        // keeps software GL fast.
         for (int k = 0; k < 8; k++) {
-            if (lights[k] < 0) break;
-            c += lightAt(lights[k], n, base.rgb);
+            if (k >= uObjectLightCount) break;
+            c += lightAt(uObjectLights[k], n, view, base.rgb);
         }
         c = c * (1.0 + c / 16.0) / (1.0 + c);
     }
@@ -138,8 +138,11 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 uniform mat4 uViewProjection;
+invariant gl_Position;
 void main() {
-    gl_Position = uViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    // The same expression as the world shader's, so the depth pre-pass matches it exactly.
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
 }
 )";
 

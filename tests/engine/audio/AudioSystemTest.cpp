@@ -119,5 +119,50 @@ TEST(AudioSystemTest, ListenersMayStopSourcesAndRemoveThemselves) {
     EXPECT_EQ(later, 2);
 }
 
+// Every sound that started is heard ending once, however it ends; a wait that never sounded and
+// a looping clip that wraps end nothing.
+TEST(AudioSystemTest, EndListenersHearEachStartedSoundEndOnce) {
+    struct Case {
+        const char* how;
+        void (*end)(AudioSource&, World&);
+        std::vector<std::string> ends;  // "FRAME CLIP", the world's frame count when it ends
+    };
+    const Case cases[] = {
+        {"ran out", [](AudioSource&, World&) {}, {"3 beep"}},
+        {"stopped", [](AudioSource& s, World&) { s.stop(); }, {"0 beep", "0 shot"}},
+        {"restarted", [](AudioSource& s, World&) { s.play(); }, {"0 beep", "3 shot", "4 beep"}},
+        {"new clip", [](AudioSource& s, World&) { s.setClip(makeSilentClip("other", 1)); }, {"0 beep", "3 shot"}},
+        {"disabled", [](AudioSource& s, World&) { s.object().setActive(false); }, {"0 beep", "0 shot"}},
+        {"destroyed", [](AudioSource& s, World& w) { w.destroyNow(s.object()); }, {"0 beep", "0 shot"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        World world;
+        AudioSystem audio(world);
+        std::vector<std::string> ends;
+        audio.addSoundEndListener([&](const AudioSource&, const AudioClip& clip) {
+            ends.push_back(std::to_string(world.time().frameCount()) + " " + clip.name);
+        });
+        AudioSource& s = world.createObject("Speaker").addComponent<AudioSource>();
+        s.setClip(makeSilentClip("beep", 0.05));
+        s.play();
+        AudioSource& waiting = world.createObject("Waiting").addComponent<AudioSource>();
+        waiting.setClip(makeSilentClip("later", 1));
+        waiting.playAfter(10);
+        AudioSource& hum = world.createObject("Hum").addComponent<AudioSource>();
+        hum.setClip(makeSilentClip("hum", 0.02));
+        hum.setLoop(true);
+        hum.play();
+        world.step(1.0 / 60);
+        if (std::string(c.how) != "ran out") {
+            s.playOverlapping(makeSilentClip("shot", 0.03));
+            c.end(s, world);
+        }
+        for (int i = 0; i < 5; ++i) world.step(1.0 / 60);
+        waiting.stop();
+        EXPECT_EQ(ends, c.ends);
+    }
+}
+
 }  // namespace
 }  // namespace shadeon::test

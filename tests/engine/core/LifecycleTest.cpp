@@ -31,8 +31,8 @@ TEST_F(LifecycleTest, InactiveObjectsGetNoCallbacksUntilActivated) {
     o.setActive(true);
     EXPECT_EQ(events(), (Events{"a.create", "a.enable"}));
     events().clear();
-    frames(world);
-    EXPECT_EQ(events(), (Events{"a.start", "a.frame", "a.late"}));
+    frames(world);  // a frame with a fixed step
+    EXPECT_EQ(events(), (Events{"a.start", "a.fixed", "a.frame", "a.late"}));
     events().clear();
     o.setActive(false);
     frames(world, 2);
@@ -49,8 +49,8 @@ TEST_F(LifecycleTest, DisabledComponentIsCreatedButNotStartedUntilEnabled) {
     EXPECT_EQ(events(), (Events{"a.create"}));
     events().clear();
     p.setEnabled(true);
-    frames(world);
-    EXPECT_EQ(events(), (Events{"a.enable", "a.start", "a.frame", "a.late"}));
+    frames(world);  // the world's first frame has no fixed step, this one has
+    EXPECT_EQ(events(), (Events{"a.enable", "a.start", "a.fixed", "a.frame", "a.late"}));
     events().clear();
     p.setEnabled(false);
     p.setEnabled(true);
@@ -95,6 +95,46 @@ TEST_F(LifecycleTest, CreationStepSeesWholeSubtreeActive) {
     EXPECT_TRUE(f.found);
 }
 
+// A behaviour's start step comes before its first fixed step, also when the frame that follows
+// its making begins with fixed steps.
+TEST_F(LifecycleTest, StartStepsRunBeforeTheFirstFixedStep) {
+    struct Spawner : Behaviour {
+        bool done = false;
+        void onFixedStep() override {
+            if (done) return;
+            done = true;
+            probe(world().createObject("Spawned"), "s");
+            events().push_back("spawned");
+        }
+        static void describe(ClassBuilder<Spawner>& c) { c.name("Spawner"); }
+    };
+    struct Case {
+        const char* name;
+        bool spawned;  // made by a fixed-step handler, else before the frame
+        double frame;  // [Unit: s]
+        Events expected;
+    };
+    const Case cases[] = {
+        {"made before a frame at 30 fps", false, 1.0 / 30, {"s.start", "s.fixed", "s.frame", "s.late"}},
+        {"made in the first of two fixed steps", true, 0.04,
+         {"s.create", "s.enable", "spawned", "s.start", "s.fixed", "s.frame", "s.late"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World w;
+        if (c.spawned) {
+            w.createObject("Spawner").addComponent<Spawner>();
+            w.step(0);
+        } else {
+            probe(w.createObject("A"), "s");
+        }
+        events().clear();
+        w.step(c.frame);
+        EXPECT_EQ(lifecycleEvents(), c.expected);
+        events().clear();
+    }
+}
+
 TEST_F(LifecycleTest, ObjectsMadeDuringAFrameStartBeforeTheirFirstFrameStep) {
     struct Spawner : Behaviour {
         bool done = false;
@@ -111,8 +151,8 @@ TEST_F(LifecycleTest, ObjectsMadeDuringAFrameStartBeforeTheirFirstFrameStep) {
     frames(world);
     EXPECT_EQ(events(), (Events{"s.create", "s.enable", "spawned"}));
     events().clear();
-    frames(world);
-    EXPECT_EQ(events(), (Events{"s.start", "s.frame", "s.late"}));
+    frames(world);  // its start comes before this frame's fixed step too
+    EXPECT_EQ(events(), (Events{"s.start", "s.fixed", "s.frame", "s.late"}));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrame) {

@@ -78,6 +78,51 @@ TEST_F(VolumeTest, PairsAreNotifiedInRegistrationOrder) {
               (Events{"enter First Ball", "enter Ball First", "enter Second Ball", "enter Ball Second"}));
 }
 
+// Logs its start step and its enter and stay notifications.
+class StartingListener : public Behaviour, public VolumeListener {
+public:
+    void onStart() override { physicsEvents().push_back("start " + object().name()); }
+    void onVolumeEnter(Collider& other) override { physicsEvents().push_back("enter " + object().name() + " " + other.object().name()); }
+    void onVolumeStay(Collider& other) override { physicsEvents().push_back("stay " + object().name() + " " + other.object().name()); }
+    static void describe(ClassBuilder<StartingListener>& c) { c.name("StartingListener").base<Behaviour>(); }
+};
+
+// A listener's start step runs before its first notification: when a frame begins with a fixed
+// step, and when an earlier notification of the same physics step switches the listener on.
+TEST_F(VolumeTest, AListenerStartsBeforeItsFirstNotification) {
+    struct Case {
+        const char* name;
+        bool enabledByAnotherZone;
+        Events expected;
+    };
+    const Case cases[] = {
+        {"made before a frame at 30 fps", false, {"start Second", "enter Second Ball"}},
+        {"switched on by the zone notified before it", true,
+         {"enter First Ball", "start Second", "enter Second Ball"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& first = zone("First");
+        BoxCollider& second = box("Second", {1, 0, 0}, {2, 2, 2});
+        second.setTrigger(true);
+        StartingListener& listener = second.object().addComponent<StartingListener>();
+        SphereCollider& ball = sphere("Ball", {0.5f, 0, 0});
+        ball.object().addComponent<RigidBody>().setKinematic(true);
+        if (c.enabledByAnotherZone) {
+            listener.setEnabled(false);
+            first.getComponent<Recorder>()->onVolume = [&](const std::string&, Collider&) { listener.setEnabled(true); };
+            world.step(0);  // everything else has started
+            takeEvents();
+            fixedSteps(1);
+        } else {
+            first.setActive(false);
+            world.step(1.0 / 30);
+        }
+        EXPECT_EQ(takeEvents(), c.expected);
+        clearScene();
+    }
+}
+
 TEST_F(VolumeTest, BodyObjectHearsAboutItsChildColliders) {
     zone("Zone");
     SceneObject& cart = object("Cart", {5, 0, 0});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "render/Mesh.h"
 
 namespace shadeon {
@@ -23,6 +25,42 @@ TEST(MeshTest, BuiltInShapesWindClockwiseAroundTheirNormals) {
     EXPECT_EQ(Mesh::cube(2).bounds(), (Bounds{{0, 0, 0}, {1, 1, 1}}));
     EXPECT_EQ(Mesh::quad(2).bounds(), (Bounds{{0, 0, 0}, {1, 1, 0}}));
     EXPECT_EQ(Mesh{}.bounds(), Bounds{});
+}
+
+TEST(MeshTest, BuiltInSolidsAreWellFormedFaceOutwardsAndKeepTheirSize) {
+    const struct {
+        const char* shape;
+        Bounds bounds;
+    } cases[] = {
+        {"Plane", {{0, 0, 0}, {5, 0, 5}}},
+        {"Sphere", {{0, 0, 0}, {0.5f, 0.5f, 0.5f}}},
+        {"Cylinder", {{0, 0, 0}, {0.5f, 1, 0.5f}}},
+        {"Capsule", {{0, 0, 0}, {0.5f, 1, 0.5f}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        Mesh m;
+        ASSERT_TRUE(Mesh::builtIn(c.shape, m));
+        EXPECT_EQ(m.name, c.shape);
+        EXPECT_EQ(m.problem(), "");
+        ASSERT_EQ(m.normals.size(), m.vertices.size());
+        const Bounds b = m.bounds();
+        EXPECT_NEAR(b.extents.x, c.bounds.extents.x, 1e-4f);
+        EXPECT_NEAR(b.extents.y, c.bounds.extents.y, 1e-4f);
+        EXPECT_NEAR(b.extents.z, c.bounds.extents.z, 1e-4f);
+        for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+            const int a = m.triangles[t], bi = m.triangles[t + 1], ci = m.triangles[t + 2];
+            const Vec3 facing = Vec3::cross(m.vertices[bi] - m.vertices[a], m.vertices[ci] - m.vertices[a]);
+            if (facing.lengthSquared() < 1e-12f) continue;  // a sliver at a pole
+            // Clockwise from the front: the face turns the way its normals point, and outwards.
+            EXPECT_GT(Vec3::dot(facing, m.normals[a] + m.normals[bi] + m.normals[ci]), 0) << "triangle " << t / 3;
+            if (std::string(c.shape) != "Plane") {
+                EXPECT_GT(Vec3::dot(facing, m.vertices[a] + m.vertices[bi] + m.vertices[ci]), 0) << "triangle " << t / 3;
+            }
+        }
+    }
+    Mesh unknown;
+    EXPECT_FALSE(Mesh::builtIn("Cone", unknown));
 }
 
 TEST(MeshTest, ProblemNamesTheFirstMalformedPart) {

@@ -13,6 +13,7 @@
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
 #include "render/Render.h"
+#include "render/SceneLighting.h"
 
 namespace shadeon {
 namespace {
@@ -100,6 +101,29 @@ TEST_F(RenderDataTest, ComponentsTakeTheirFieldsFromSceneData) {
     EXPECT_FALSE(get<MeshRenderer>("Wedge").enabled());
 }
 
+TEST_F(RenderDataTest, DrawingSettingsComeFromSceneData) {
+    ASSERT_EQ(load(R"({"objects": [
+        {"name": "Gui", "components": [{"type": "Camera", "fields": {"clear": "Depth"}}]},
+        {"name": "Torch", "components": [{"type": "Light", "fields": {"kind": "Spot", "shadows": true}}]},
+        {"name": "Ball", "components": [{"type": "MeshFilter", "fields": {"mesh": "Sphere"}}]},
+        {"name": "Lighting", "components": [{"type": "SceneLighting", "fields": {
+            "ambient": [0.1, 0.2, 0.3], "fog": true, "fogColor": [0, 0, 0.1], "fogStart": 2, "fogEnd": 20}}]},
+        {"name": "Plain", "components": [{"type": "SceneLighting"}, {"type": "Light"}, {"type": "Camera"}]}]})"),
+              "");
+    EXPECT_EQ(get<Camera>("Gui").clear, CameraClear::Depth);
+    EXPECT_EQ(get<Camera>("Plain").clear, CameraClear::Color);
+    EXPECT_TRUE(get<Light>("Torch").shadows);
+    EXPECT_FALSE(get<Light>("Plain").shadows);
+    EXPECT_EQ(get<MeshFilter>("Ball").mesh().name, "Sphere");
+    const SceneLighting& l = get<SceneLighting>("Lighting");
+    EXPECT_EQ(l.ambient, (Color{0.1f, 0.2f, 0.3f, 1}));
+    EXPECT_TRUE(l.fog);
+    EXPECT_EQ(l.fogColor, (Color{0, 0, 0.1f, 1}));
+    EXPECT_FLOAT_EQ(l.fogStart, 2);
+    EXPECT_FLOAT_EQ(l.fogEnd, 20);
+    EXPECT_FALSE(get<SceneLighting>("Plain").fog);
+}
+
 TEST_F(RenderDataTest, BadRenderDataIsRefusedNamingTheField) {
     auto component = [](const std::string& type, const std::string& fields) {
         return R"({"objects": [{"name": "Thing", "components": [{"type": ")" + type + R"(", "fields": )" + fields + "}]}]}";
@@ -111,6 +135,8 @@ TEST_F(RenderDataTest, BadRenderDataIsRefusedNamingTheField) {
         {"Camera", R"({"cullingMask": -1})", R"(field "cullingMask")"},
         {"Camera", R"({"viewport": [0, 0, 1]})", R"(field "viewport")"},
         {"Light", R"({"kind": "Torch"})", R"(field "kind")"},
+        {"Camera", R"({"clear": "Stencil"})", R"(field "clear")"},
+        {"SceneLighting", R"({"fogEnd": "far"})", R"(field "fogEnd")"},
         {"MeshRenderer", R"({"materials": [{"colour": [1, 0, 0]}]})", R"(field "materials[0].colour")"},
         {"MeshRenderer", R"({"materials": ["brick"]})", "expected a material record or null"},
         {"MeshFilter", R"({"mesh": "Teapot"})", "unknown built-in mesh \"Teapot\""},

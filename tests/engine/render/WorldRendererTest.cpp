@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -66,7 +67,7 @@ TEST_P(WorldRendererTest, MeshBuiltFromArraysDrawsWhereItIsAndClearsAroundIt) {
     const Image image = draw(*display, renderer);
     EXPECT_TRUE(near(pixel(image, 4, kH - 4), {255, 0, 0}, 2)) << "lower left: the triangle";
     EXPECT_TRUE(near(pixel(image, kW - 4, 4), {0, 0, 124}, 3)) << "upper right: the camera's clear colour, sRGB";
-    EXPECT_EQ(renderer.stats().drawCalls, 1);
+    EXPECT_EQ(renderer.stats().drawCalls, 2) << "the depth pre-pass and the colour";
 
     // Seen from behind (wound the other way) it is culled.
     triangle.filter()->mesh().triangles = {0, 2, 1};
@@ -75,7 +76,7 @@ TEST_P(WorldRendererTest, MeshBuiltFromArraysDrawsWhereItIsAndClearsAroundIt) {
 
 TEST_P(WorldRendererTest, TexturesKeepTheirTopUpAndMissingOnesAreACheckerAndOneError) {
     SHADEON_OPEN_DISPLAY(display, kW, kH, GetParam());
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "shadeon-texture-test";
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("shadeon-texture-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "assets/textures");
     Image halves(4, 4);  // top rows green, bottom rows white
     for (int y = 0; y < 4; ++y)
@@ -228,7 +229,8 @@ TEST_P(WorldRendererTest, ObjectsOfOneMeshAndMaterialDrawInOneCallAndUnseenOnesA
     const FrameStats& s = renderer.stats();
     EXPECT_EQ(s.objectsDrawn, 101);
     EXPECT_EQ(s.objectsCulled, 1);
-    EXPECT_EQ(s.drawCalls, 2) << "the cubes in one call whatever their colours, the glass in another";
+    EXPECT_EQ(s.drawCalls, 3) << "the cubes in one call (and one of the depth pre-pass) whatever their colours, "
+                                 "the glass in another";
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, WorldRendererTest, ::testing::Values(GraphicsApi::Desktop, GraphicsApi::Es),

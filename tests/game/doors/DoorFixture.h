@@ -1,6 +1,7 @@
 #pragma once
 // Small worlds for the door tests: doors built in code the way scene data builds them, and a
 // behaviour that starts their move routines as a trigger zone does.
+#include "StandardWorld.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,6 +60,7 @@ inline float yawOf(const shadeon::Transform& t) {
 
 class DoorWorldTest : public ::testing::Test {
 protected:
+    explicit DoorWorldTest(shadeon::app::StandardWorldSettings settings = {}) : standard(std::move(settings)) {}
     void SetUp() override { shadeon::resetStaticState(); }
     void TearDown() override { shadeon::resetStaticState(); }
 
@@ -97,7 +99,8 @@ protected:
     // The transform the door's moves turn.
     static shadeon::Transform& turned(DoorRotation& d) { return d.hinge ? d.hinge->transform() : d.transform(); }
 
-    shadeon::World world;
+    shadeon::app::StandardWorld standard;
+    shadeon::World& world = standard.world();
     MoveStarter* starter_ = nullptr;
 };
 

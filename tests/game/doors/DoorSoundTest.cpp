@@ -58,7 +58,7 @@ protected:
         return nullptr;
     }
 
-    shadeon::AudioSystem audio{world};
+    shadeon::AudioSystem& audio = standard.audio();
     std::vector<Start> starts;
 };
 

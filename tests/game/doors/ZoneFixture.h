@@ -39,11 +39,17 @@ struct Assembly {
     DoorTrigger* zone = nullptr;
 };
 
+inline shadeon::app::StandardWorldSettings zoneSettings() {
+    shadeon::app::StandardWorldSettings s;
+    s.inputConfig = zoneInputConfig();
+    return s;
+}
+
 class ZoneTest : public DoorWorldTest {
 protected:
+    ZoneTest() : DoorWorldTest(zoneSettings()) {}
     void SetUp() override {
         DoorWorldTest::SetUp();
-        shadeon::registerPhysicsClasses();
         world.layers().setName(8, "Trigger Zones");
         inputSystem.setBackend(&device);
     }
@@ -102,8 +108,8 @@ protected:
         for (int i = 0; i < n; ++i) world.step(0.02);
     }
 
-    shadeon::PhysicsWorld physics{world};
-    shadeon::InputSystem inputSystem{world, zoneInputConfig()};
+    shadeon::PhysicsWorld& physics = standard.physics();
+    shadeon::InputSystem& inputSystem = standard.inputSystem();
     Device device;
 };
 

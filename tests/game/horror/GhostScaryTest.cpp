@@ -30,7 +30,7 @@ protected:
                objects.at("SHOUDIAN")->activeSelf();
     }
 
-    shadeon::AudioSystem audio{world};
+    shadeon::AudioSystem& audio = standard.audio();
     ghostscary* scary = nullptr;
     std::map<std::string, Ref<SceneObject>> objects;
     std::vector<std::string> sounds;

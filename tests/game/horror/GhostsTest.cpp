@@ -142,8 +142,8 @@ protected:
         return out;
     }
 
-    shadeon::NavSystem nav{world};
-    shadeon::AudioSystem audio{world};
+    shadeon::NavSystem& nav = standard.nav();
+    shadeon::AudioSystem& audio = standard.audio();
     std::vector<Ref<SceneObject>> created;
     std::vector<std::pair<int64_t, std::string>> sounds;  // (frame, clip)
 };

@@ -1,5 +1,5 @@
 #pragma once
-// A world with physics for the horror script tests: scripts created by their data name with an
+// The standard world for the horror script tests: scripts created by their data name with an
 // object per scene-object field, a table runner for the switching pattern, and trigger volumes
 // with moving colliders to drive the scripts the way a level does.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 
 #include "core/Core.h"
 #include "horror/HorrorClasses.h"
+#include "StandardWorld.h"
 #include "physics/Physics.h"
 
 namespace horrortest {
@@ -45,8 +46,6 @@ class HorrorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         shadeon::resetStaticState();
-        shadeon::registerPhysicsClasses();
-        registerHorrorClasses();
     }
     void TearDown() override { shadeon::resetStaticState(); }
 
@@ -129,8 +128,9 @@ protected:
     void runCase(const SwitchCase& c);
 
 public:
-    shadeon::World world;
-    shadeon::PhysicsWorld physics{world};
+    shadeon::app::StandardWorld standard;
+    shadeon::World& world = standard.world();
+    shadeon::PhysicsWorld& physics = standard.physics();
 
 private:
     shadeon::SphereCollider* visitor_ = nullptr;

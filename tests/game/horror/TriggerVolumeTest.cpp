@@ -63,6 +63,19 @@ TEST_F(TriggerVolumeTest, AnyMovingColliderTriggersAStoryScript) {
     }
 }
 
+// At 30 fps a scene's first frame begins with a fixed step. A volume occupied from the start must
+// still hear of its visitor only after its start step: the letter's start switches the doors off
+// and looks up its hint, and the visitor's arrival then switches everything on.
+TEST_F(TriggerVolumeTest, AVolumeOccupiedFromTheStartHearsOfItAfterItsStartStep) {
+    Component& z = zone("xin");
+    auto objects = populate(z, {{"handtishi", "handmain7"}});
+    ball({0.5f, 0, 0});
+    world.step(1.0 / 30);
+    EXPECT_EQ(field(z, "handtishi").get(), objects["handtishi"].get());
+    for (const char* name : {"handtishi", "dixiadoor1", "dixiadoor2", "xiayilou"})
+        EXPECT_TRUE(objects[name]->activeSelf()) << name;
+}
+
 TEST_F(TriggerVolumeTest, OneOfTwoCollidersLeavingRunsExitWhileTheOtherStays) {
     std::map<std::string, Ref<SceneObject>> objects;
     startedZone("DOORLOCK", objects, {{"SHUOMING", "doorlock"}});

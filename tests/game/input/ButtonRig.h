@@ -17,6 +17,7 @@
 #include "input/Key.h"
 #include "input/RawInput.h"
 #include "input/Touch.h"
+#include "StandardWorld.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
 
@@ -40,7 +41,7 @@ public:
 
 class ButtonRigTest : public ::testing::Test {
 protected:
-    explicit ButtonRigTest(shadeon::InputConfig config = {}) : inputSystem(world, std::move(config)) {}
+    explicit ButtonRigTest(shadeon::InputConfig config = {}) : standard(withInput(std::move(config))) {}
     void SetUp() override {
         shadeon::resetStaticState();
         inputSystem.setBackend(&device);
@@ -73,9 +74,16 @@ protected:
         return button<B>(x, [](B&) {});
     }
 
-    shadeon::World world;
-    shadeon::PhysicsWorld physics{world};
-    shadeon::InputSystem inputSystem;
+    static shadeon::app::StandardWorldSettings withInput(shadeon::InputConfig config) {
+        shadeon::app::StandardWorldSettings s;
+        s.inputConfig = std::move(config);
+        return s;
+    }
+
+    shadeon::app::StandardWorld standard;
+    shadeon::World& world = standard.world();
+    shadeon::PhysicsWorld& physics = standard.physics();
+    shadeon::InputSystem& inputSystem = standard.inputSystem();
     TouchDevice device;
     shadeon::Camera* cam = nullptr;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "StandardWorld.h"
 #include "core/Core.h"
 #include "input/FPS_Input.h"
 #include "input/HubButton.h"
@@ -116,9 +117,10 @@ protected:
         return reports;
     }
 
-    shadeon::World world;
-    shadeon::PhysicsWorld physics{world};
-    shadeon::InputSystem inputSystem{world, shadeon::InputConfig{}};
+    shadeon::app::StandardWorld standard;
+    shadeon::World& world = standard.world();
+    shadeon::PhysicsWorld& physics = standard.physics();
+    shadeon::InputSystem& inputSystem = standard.inputSystem();
     TouchFeed feed;
 };
 

@@ -232,6 +232,7 @@ TEST_F(MovementLookControlsTest, LookAreaTurnsByFingerMotionRelativeToScreenSize
                           Case{480, 320, {30, 0}, {20, 0, 0}}}) {
         device.width = c.width;
         device.height = c.height;
+        frame();  // the screen takes the device's size
         frame({touch(TouchPhase::Began, centre())});
         EXPECT_THAT(listener.looks, IsEmpty()) << c.width;  // the down report turns nothing
         frame({touch(TouchPhase::Moved, centre(), c.delta)});
@@ -241,6 +242,7 @@ TEST_F(MovementLookControlsTest, LookAreaTurnsByFingerMotionRelativeToScreenSize
     }
     // A whole-width swipe turns by 960 / divider degrees.
     device.width = 1280;
+    frame();
     frame({touch(TouchPhase::Began, centre())});
     frame({touch(TouchPhase::Moved, centre(), {1280, 0})});
     EXPECT_THAT(listener.looks, ElementsAre(Near(Vec3{320, 0, 0})));

@@ -9,6 +9,7 @@
 
 #include "core/Core.h"
 #include "math/Scalar.h"
+#include "StandardWorld.h"
 #include "physics/Physics.h"
 #include "player/M_CharacterMotor.h"
 #include "player/O_CharacterMotor.h"
@@ -80,11 +81,12 @@ public:
     static void describe(shadeon::ClassBuilder<StepProbe>& c) { c.name("StepProbe").base<shadeon::Behaviour>(); }
 };
 
-// One world with physics. Tests that compare several set-ups build one rig per case.
+// One standard world. Tests that compare several set-ups build one rig per case.
 class MotorRig {
 public:
-    shadeon::World world;
-    shadeon::PhysicsWorld physics{world};
+    shadeon::app::StandardWorld standard;
+    shadeon::World& world = standard.world();
+    shadeon::PhysicsWorld& physics = standard.physics();
     shadeon::SceneObject* playerObject = nullptr;
     shadeon::CharacterController* cc = nullptr;
     MotorOwner* owner = nullptr;

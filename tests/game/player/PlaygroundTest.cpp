@@ -134,12 +134,11 @@ TEST_F(PlaygroundTest, LanesStandWhereTheReadmeSays) {
 
 TEST_F(PlaygroundTest, PlatformSwingsFiveMetresEachWayAtTwoMetresASecond) {
     struct Case {
-        float at;  // seconds since the level's first frame, in which the mover starts
+        float at;  // seconds since the level's first frame began; the mover starts before its fixed step
         float x;
     };
-    const Case cases[] = {{1, -28}, {2.5f, -25}, {5, -30}, {7.5f, -35}, {10, -30}, {11, -28}};
+    const Case cases[] = {{0.02f, -29.96f}, {1, -28}, {2.5f, -25}, {5, -30}, {7.5f, -35}, {10, -30}, {11, -28}};
     Transform& platform = world.find("Platform")->transform();
-    frames(1, 0.02);
     EXPECT_EQ(platform.position().x, -30);
     float now = 0;
     for (const Case& c : cases) {
@@ -201,8 +200,10 @@ TEST_F(PlaygroundTest, WaterSwitchesSwimmingOnAndOff) {
     seconds(1);
     EXPECT_TRUE(pc->motor.waterControls.InWater());
     FPS_Events::InputMovementVector({0, 0, -1});
-    seconds(1.5f);
-    EXPECT_LT(playerAt().z, 5);
+    // At the edge it dips back in for a few steps: the walking velocity it kept from before the
+    // swim carries it in again until the ground acceleration has turned it round.
+    seconds(2);
+    EXPECT_LT(playerAt().z, 4.4f);
     EXPECT_FALSE(pc->motor.waterControls.InWater());
 }
 

@@ -1,0 +1,7 @@
+#include "horror/Flashlight.h"
+
+void Flashlight::onCreate() {
+    light_ = object().getComponent<shadeon::Light>();
+    baseIntensity_ = light_ ? light_->intensity : 0;
+    motionFactor = 0.1f;
+}

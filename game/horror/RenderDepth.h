@@ -1,0 +1,13 @@
+#pragma once
+#include "core/Core.h"
+#include "render/Camera.h"
+
+// Whenever it is enabled, makes the camera on its own object render a depth-and-normals texture.
+class RenderDepth : public shadeon::Behaviour {
+public:
+    void onEnable() override {
+        if (shadeon::Camera* camera = object().getComponent<shadeon::Camera>())
+            camera->depthTextureMode = shadeon::DepthTextureMode::DepthNormals;
+    }
+    static void describe(shadeon::ClassBuilder<RenderDepth>& c) { c.name("RenderDepth").base<shadeon::Behaviour>(); }
+};

@@ -1,0 +1,23 @@
+#pragma once
+#include "core/Core.h"
+#include "horror/Switches.h"
+
+// A paired switch: every frame, while `ctrl` is active in the scene `daofuxianshi` is switched
+// on; otherwise `daofuxitong` is switched off.
+class daofuchuangkou : public shadeon::Behaviour {
+public:
+    shadeon::Ref<shadeon::SceneObject> ctrl, daofuxianshi, daofuxitong;
+
+    void onFrame() override {
+        if (horrorfx::activeInScene(ctrl))
+            horrorfx::switchOn({daofuxianshi});
+        else
+            horrorfx::switchOff({daofuxitong});
+    }
+
+    static void describe(shadeon::ClassBuilder<daofuchuangkou>& c) {
+        c.name("daofuchuangkou").base<shadeon::Behaviour>();
+        c.field("ctrl", &daofuchuangkou::ctrl).field("daofuxianshi", &daofuchuangkou::daofuxianshi);
+        c.field("daofuxitong", &daofuchuangkou::daofuxitong);
+    }
+};
