@@ -2,6 +2,7 @@
 
 #include "core/DeviceSettings.h"
 #include "ui/UiButton.h"
+#include "ui/UiRect.h"
 #include "ui/UiText.h"
 
 using namespace shadeon;
@@ -27,6 +28,16 @@ void bl_PauseOptions::onCreate() {
                 if (UiText* text = button.getComponentInChildren<UiText>(true))
                     text->setText(std::to_string(list[i].width) + " x " + std::to_string(list[i].height));
                 button.transform().setParent(&ResolutionPanel->transform(), false);
+                // The container has no layout of its own: buttons with a rectangle share its
+                // width in list order.
+                if (UiRect* rect = button.getComponent<UiRect>()) {
+                    const float n = static_cast<float>(list.size());
+                    rect->anchorMin = {static_cast<float>(i) / n, 0};
+                    rect->anchorMax = {static_cast<float>(i + 1) / n, 1};
+                    rect->pivot = {0.5f, 0.5f};
+                    rect->position = {};
+                    rect->size = {-12, 0};
+                }
                 if (UiButton* b = button.getComponentInChildren<UiButton>(true)) {
                     const int index = static_cast<int>(i);
                     b->addClickListener([this, index] { ChangeResolution(index); });

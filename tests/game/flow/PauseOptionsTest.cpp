@@ -2,6 +2,7 @@
 #include "SceneText.h"
 #include "flow/bl_PauseOptions.h"
 #include "ui/UiActions.h"
+#include "ui/UiRect.h"
 #include "ui/UiText.h"
 #include "ui/UiToggle.h"
 
@@ -159,7 +160,14 @@ TEST_F(PauseOptionsTest, TheChaptersPausePanelsCarryTheOptions) {
         ASSERT_FLOAT_EQ(world.time().scale(), 0.0f);
         SceneObject* list = world.find("PausePanel/Options/Resolutions");
         ASSERT_NE(list, nullptr);
-        EXPECT_EQ(list->transform().children().size(), settings.supportedResolutions().size());
+        const auto buttons = list->transform().children();
+        ASSERT_EQ(buttons.size(), settings.supportedResolutions().size());
+        for (std::size_t i = 0; i < buttons.size(); ++i) {  // side by side, in list order
+            const UiRect* r = buttons[i]->object().getComponent<UiRect>();
+            ASSERT_NE(r, nullptr);
+            EXPECT_FLOAT_EQ(r->anchorMin.x, static_cast<float>(i) / static_cast<float>(buttons.size()));
+            EXPECT_FLOAT_EQ(r->anchorMax.x, static_cast<float>(i + 1) / static_cast<float>(buttons.size()));
+        }
         EXPECT_TRUE(clickObject(list->transform().children()[0]->object()));
         EXPECT_EQ(settings.resolution(), settings.supportedResolutions()[0]);
         EXPECT_TRUE(clickObject(*world.find("PausePanel/Options/Ultra")));
