@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "BadPackets.h"
 #include "net/NetMessage.h"
@@ -55,6 +56,35 @@ TEST(NetMessageTest, MalformedPacketsAreRefusedWithTheirReason) {
                                     std::string(65, 'a')})
         EXPECT_FALSE(isSafeSceneName(name)) << name;
     EXPECT_TRUE(isSafeSceneName("LowGame_0"));
+}
+
+}  // namespace
+
+namespace {
+
+// Random bytes, and random changes to good packets, never crash the reader: each is a message
+// or a refusal with a reason.
+TEST(NetMessageTest, RandomBytesAreReadOrRefusedNeverMore) {
+    std::mt19937 rng(7);
+    shadeon::net::Message poses;
+    poses.kind = shadeon::net::MessageKind::Poses;
+    poses.poses.resize(5);
+    const auto good = shadeon::net::encode(poses);
+    for (int i = 0; i < 20000; ++i) {
+        std::vector<std::uint8_t> b;
+        if (i % 2) {
+            b.resize(std::uniform_int_distribution<std::size_t>(0, 1300)(rng));
+            for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+            if (b.size() >= 3) b[0] = 'S', b[1] = 'N', b[2] = shadeon::net::kProtocolVersion;
+        } else {
+            b = good;
+            b[std::uniform_int_distribution<std::size_t>(0, b.size() - 1)(rng)] = static_cast<std::uint8_t>(rng());
+            b.resize(std::uniform_int_distribution<std::size_t>(0, b.size())(rng));
+        }
+        std::string why;
+        const auto m = shadeon::net::decode(b.data(), b.size(), why);
+        EXPECT_TRUE(m.has_value() || !why.empty());
+    }
 }
 
 }  // namespace
