@@ -10,6 +10,7 @@
 #include "flow/NetworkUI.h"
 #include "flow/bl_PauseOptions.h"
 #include "flow/fenbianlv.h"
+#include "flow/LanWalker.h"
 #include "flow/LoadingScreen.h"
 #include "flow/SplashTimer.h"
 #include "flow/SceneLink.h"
@@ -71,6 +72,7 @@ void registerGameClasses() {
     registerClass<NetworkUI>();
     registerClass<CurrentIP>();
     registerClass<startLAN>();
+    registerClass<LanWalker>();
     // The player character.
     registerPlayerClasses();
     // Touch input and on-screen controls.

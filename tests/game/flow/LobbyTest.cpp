@@ -5,6 +5,8 @@
 #include "SceneText.h"
 #include "flow/CurrentIP.h"
 #include "flow/NetworkUI.h"
+#include "input/InputScript.h"
+#include "input/ScriptedInputBackend.h"
 #include "io/HostAddress.h"
 #include "net/NetworkManager.h"
 #include "ui/UiActions.h"
@@ -106,6 +108,22 @@ TEST_F(FlowTest, TwoLobbiesMeetInTheLanRoom) {
     }
     ASSERT_TRUE(met);
     EXPECT_EQ(world.find("NetPlayer1")->transform().children().size(), 1u);  // the prefab's figure
+    // The joiner walks its own figure with the axes; the host sees it go, and the host's
+    // figure stays where it is on both sides.
+    ScriptedInputBackend walk(InputScript::parse("0 axis Vertical 1\n", "walk.input"));
+    other.input().setBackend(&walk);
+    const Vec3 start = joiner.find("NetPlayer2")->transform().position();
+    const Vec3 hostStart = joiner.find("NetPlayer1")->transform().position();
+    for (int i = 0; i < 60; ++i) {
+        joiner.step(1.0 / 60);
+        frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    other.input().setBackend(nullptr);
+    const Vec3 walked = joiner.find("NetPlayer2")->transform().position();
+    EXPECT_NEAR(walked.z - start.z, 3.0f, 0.1f);  // a second at 3 m/s
+    EXPECT_GT(world.find("NetPlayer2")->transform().position().z - start.z, 2.5f);
+    EXPECT_EQ(joiner.find("NetPlayer1")->transform().position(), hostStart);
     // LEAVE in the room ends the session and goes back to the lobby.
     clickObject(*joiner.find("Canvas/LEAVE"));
     joiner.step(1.0 / 60);
