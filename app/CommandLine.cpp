@@ -107,6 +107,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     run->add_option("--screen", screen, "Screen size in pixels, WxH (default 1920x1080)");
     std::string shots;
     auto* shotOpt = run->add_option("--shot", shots, "Frames to draw and save as pictures: FRAME[,FRAME...]");
+    run->add_flag("--real-time", o.realTime, "Pace the frames to the wall clock (for LAN play between two runs)");
     run->add_option("--shots", o.shotDir, "Folder for the pictures of --shot (default: the working directory)");
 
     CLI::App* play = app.add_subcommand("play", "Play the game in a window.");

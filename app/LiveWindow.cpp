@@ -5,7 +5,9 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "core/DeviceSettings.h"
 #include "core/Log.h"
+#include "core/World.h"
 #include "render/Display.h"
 #include "render/WorldRenderer.h"
 #include "WorldVideoFrames.h"
@@ -17,6 +19,7 @@ struct LiveWindow::Impl {
     std::unique_ptr<WorldRenderer> renderer;
     std::unique_ptr<WorldVideoFrames> videos;  // for the world being drawn
     Log rendererLog;  // the renderer's messages stay out of the world's log (and so the trace)
+    unsigned settingsEpoch = ~0u;  // the device settings' epoch last applied to the drawing
     // The fallback: a plain window cleared to black.
     SDL_Window* window = nullptr;
     SDL_Renderer* plain = nullptr;
@@ -92,6 +95,12 @@ void LiveWindow::draw(World& world) {
     if (!impl_->videos || &impl_->videos->world() != &world) {
         impl_->videos = std::make_unique<WorldVideoFrames>(world);
         impl_->renderer->setVideoFrames(impl_->videos.get());
+    }
+    // The options menus' quality and vertical sync, once per change.
+    if (const auto* settings = world.tryService<DeviceSettings>(); settings && settings->epoch() != impl_->settingsEpoch) {
+        impl_->renderer->setQuality(renderQualityFrom(*settings, impl_->renderer->quality()));
+        impl_->display->setVerticalSync(settings->vSyncCount() > 0);
+        impl_->settingsEpoch = settings->epoch();
     }
     impl_->renderer->draw(world);
 }

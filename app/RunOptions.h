@@ -25,6 +25,9 @@ struct RunOptions {
     int screenHeight = 1080;
     std::vector<int> shotFrames;  // frames to draw and save as pictures (0-based)
     std::string shotDir = ".";    // where the pictures go: DIR/SCENE-FRAME.png
+    // Frame N starts no earlier than N/fps seconds of wall time after the first, so that the run
+    // can meet another program on the network (frames still last exactly 1/fps s of game time).
+    bool realTime = false;
 };
 
 }  // namespace shadeon::app

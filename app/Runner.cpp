@@ -1,11 +1,13 @@
 #include "Runner.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "Probe.h"
 #include "ShotTaker.h"
@@ -106,7 +108,9 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
     trace.setProbes(&probes);
 
     const double dt = 1.0 / o.fps;
+    const auto started = std::chrono::steady_clock::now();
     for (int frame = 0; frame < o.frames; ++frame) {
+        if (o.realTime) std::this_thread::sleep_until(started + std::chrono::duration<double>(frame * dt));
         trace.beginFrame(frame, frame * dt);
         if (shots) shots->beginFrame(frame);
         world.step(dt);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "core/DeviceSettings.h"
 #include "core/SceneManager.h"
 #include "core/World.h"
 #include "render/Display.h"
@@ -55,6 +56,10 @@ bool ShotTaker::open(int width, int height, std::string& error) {
 
 void ShotTaker::render(World& world) {
     if (!frames_.count(frame_)) return;
+    if (const auto* settings = world.tryService<DeviceSettings>(); settings && settings->epoch() != settingsEpoch_) {
+        renderer_->setQuality(renderQualityFrom(*settings, renderer_->quality()));
+        settingsEpoch_ = settings->epoch();
+    }
     // The picture has the screen's size in this frame (a script may have changed it).
     if (const Screen* screen = world.tryService<Screen>()) display_->resize(screen->width(), screen->height());
     // The UI as this frame is drawn, over the cameras; its messages stay out of the trace too.

@@ -39,6 +39,7 @@ private:
     std::unique_ptr<Display> display_;
     std::unique_ptr<WorldRenderer> renderer_;
     std::unique_ptr<WorldVideoFrames> videos_;
+    unsigned settingsEpoch_ = ~0u;  // the device settings' epoch last given to the renderer
 };
 
 }  // namespace shadeon::app

@@ -1,9 +1,12 @@
 #include "StandardWorld.h"
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <stdexcept>
 
 #include "GameClasses.h"
+#include "flow/SaveTextFile.h"
 #include "TargetLookup.h"
 #include "core/SceneManager.h"
 #include "core/Subsystem.h"
@@ -52,6 +55,16 @@ void performUiAction(World& world, const UiAction& a) {
     }
 }
 
+// A new empty folder under the system's temporary folder.
+std::string makeTempDataDir() {
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "shadeon-data-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data folder in " + base.string());
+    return pattern;
+}
+
 InputConfig contentInputConfig(const StandardWorldSettings& s) {
     if (s.inputConfig) return *s.inputConfig;
     if (s.contentDir.empty()) return {};
@@ -73,7 +86,8 @@ StandardWorld::StandardWorld(StandardWorldSettings s) : contentDir_(s.contentDir
     if (!contentDir_.empty()) world_.scenes().setContentRoot(contentDir_);
     world_.scenes().setStepLocked(s.stepLocked);
     world_.app().setPlatform(s.platform);
-    if (!s.dataDir.empty()) world_.app().setDataDir(s.dataDir);
+    if (s.dataDir.empty()) s.dataDir = tempDataDir_ = makeTempDataDir();
+    world_.app().setDataDir(s.dataDir);
     world_.random().setSeed(s.seed);
 
     // The order of the frame hooks: see the class comment.
@@ -87,9 +101,29 @@ StandardWorld::StandardWorld(StandardWorldSettings s) : contentDir_(s.contentDir
     ui_ = std::make_unique<UiSystem>(world_, contentDir_.empty() ? UiSystem::defaultFontPath()
                                                                  : UiSystem::findFontPath(contentDir_));
     animations_ = std::make_unique<AnimationSystem>(world_);
+    network_ = std::make_unique<NetworkManager>(world_);
     input_->setUiActionHandler([this](const UiAction& a) { performUiAction(world_, a); });
+
+    files_ = std::make_unique<DeviceFiles>(s.dataDir, &world_.log());
+    files_->makeFolders(fs::path(kSaveFilePath).parent_path().string());
+    world_.provide<DeviceFiles>(files_.get());
+    settings_.setResolution(s.screenWidth, s.screenHeight, settings_.fullScreen());
+    settings_.setMasterVolume(audio_->masterVolume());
+    settings_.addListener([this](const DeviceSettings& d) {
+        audio_->setMasterVolume(d.masterVolume());
+        input_->input().setScreenSize(d.resolution().width, d.resolution().height);
+        screen_.setSize(d.resolution().width, d.resolution().height);
+    });
+    world_.provide<DeviceSettings>(&settings_);
 }
 
-StandardWorld::~StandardWorld() = default;
+StandardWorld::~StandardWorld() {
+    world_.provide<DeviceSettings>(nullptr);
+    world_.provide<DeviceFiles>(nullptr);
+    if (!tempDataDir_.empty()) {
+        std::error_code ec;
+        fs::remove_all(tempDataDir_, ec);
+    }
+}
 
 }  // namespace shadeon::app

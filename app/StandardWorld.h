@@ -9,10 +9,13 @@
 #include "audio/AudioOutput.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
+#include "core/DeviceSettings.h"
 #include "core/World.h"
 #include "input/InputConfig.h"
 #include "input/InputSystem.h"
+#include "io/DeviceFiles.h"
 #include "nav/NavSystem.h"
+#include "net/NetworkManager.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Screen.h"
 #include "video/VideoLibrary.h"
@@ -28,7 +31,8 @@ struct StandardWorldSettings {
     // Replaces config/input.json when set.
     std::optional<InputConfig> inputConfig;
     Platform platform = Platform::Desktop;
-    // The device file-system root; empty leaves the application's default.
+    // The device file-system root; empty: a fresh temporary folder, removed with the world (so
+    // tests never share or keep saved files).
     std::string dataDir;
     uint64_t seed = 0;
     // [Unit: px] The screen size until the device reports one.
@@ -52,11 +56,17 @@ struct StandardWorldSettings {
 //   3. AudioSystem    frameBegin: sources advance on the unscaled clock, sounds start
 //   4. NavSystem      afterFrameStep: navigation agents move after the frame handlers
 //   5. screen         frameBegin: the Screen service takes the input layer's screen size
-// The VideoLibrary (video files by clip name) has no frame hook; it is offered as a service.
 //   6. UiSystem       frameBegin: pointer presses go to the UI element under them (it reads
 //                     the snapshot and the screen size of this frame); paint() on demand
 //   7. AnimationSystem afterFrameStep: clip animations sample after the frame handlers (and after
 //                     navigation agents moved)
+//   8. NetworkManager frameBegin: LAN packets read, players spawned and moved; frameEnd: poses
+//                     sent (so they carry what this frame's scripts did)
+// Offered as services, without frame hooks: the VideoLibrary (video files by clip name), the
+// DeviceFiles (the device file system under the data dir, with the
+// game's files folder made as an installed game finds it) and the DeviceSettings (screen,
+// quality, master volume): a change of the settings reaches the audio system's master volume
+// and the screen size at once, and the renderer when it next draws.
 // Hooks added later (the trace writer, a live device) run after these.
 //
 // Construction throws std::runtime_error naming the file when the content's configuration
@@ -75,9 +85,12 @@ public:
     AudioSystem& audio() { return *audio_; }
     NavSystem& nav() { return *nav_; }
     VideoLibrary& videos() { return *videos_; }
+    NetworkManager& network() { return *network_; }
     Screen& screen() { return screen_; }
     UiSystem& ui() { return *ui_; }
     AnimationSystem& animations() { return *animations_; }
+    DeviceFiles& files() { return *files_; }
+    DeviceSettings& settings() { return settings_; }
     const std::string& contentDir() const { return contentDir_; }
 
 private:
@@ -94,6 +107,10 @@ private:
     std::unique_ptr<ScreenFollower> screenFollower_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<AnimationSystem> animations_;
+    std::unique_ptr<NetworkManager> network_;
+    std::string tempDataDir_;  // made for this world when no data dir was given; removed with it
+    std::unique_ptr<DeviceFiles> files_;
+    DeviceSettings settings_;
 };
 
 // Registers every class scene files may name: the engine's components and the game's scripts.

@@ -3,7 +3,14 @@
 #include "audio/Audio.h"
 #include "core/ClassRegistry.h"
 #include "doors/DoorClasses.h"
+#include "flow/AudioVolumeTest.h"
+#include "flow/GUI_Implementation.h"
+#include "flow/CurrentIP.h"
 #include "flow/GameClock.h"
+#include "flow/NetworkUI.h"
+#include "flow/bl_PauseOptions.h"
+#include "flow/fenbianlv.h"
+#include "flow/LanWalker.h"
 #include "flow/LoadingScreen.h"
 #include "flow/SplashTimer.h"
 #include "flow/SceneLink.h"
@@ -11,10 +18,14 @@
 #include "flow/SwitchObjects.h"
 #include "flow/Video.h"
 #include "flow/endzhong.h"
+#include "flow/load.h"
 #include "flow/mainmenu.h"
+#include "flow/saveone.h"
+#include "flow/startLAN.h"
 #include "horror/HorrorClasses.h"
 #include "input/InputClasses.h"
 #include "nav/Nav.h"
+#include "net/NetClasses.h"
 #include "physics/Physics.h"
 #include "player/PlayerClasses.h"
 #include "render/Render.h"
@@ -28,6 +39,7 @@ void registerGameClasses() {
     registerNavClasses();
     registerRenderClasses();
     registerAudioClasses();
+    registerNetClasses();
     // Scene flow and menus.
     registerClass<mainmenu>();
     registerClass<LOGO>();
@@ -47,6 +59,20 @@ void registerGameClasses() {
     registerClass<Loading4>();
     registerClass<Loading5>();
     registerClass<Loadingmenu>();
+    // The save file.
+    registerClass<SaveTextFile>();
+    registerClass<saveone>();
+    registerClass<load>();
+    // Settings and the pause options.
+    registerClass<AudioVolumeTest>();
+    registerClass<fenbianlv>();
+    registerClass<GUI_Implementation>();
+    registerClass<bl_PauseOptions>();
+    // The LAN lobby.
+    registerClass<NetworkUI>();
+    registerClass<CurrentIP>();
+    registerClass<startLAN>();
+    registerClass<LanWalker>();
     // The player character.
     registerPlayerClasses();
     // Touch input and on-screen controls.

@@ -2,6 +2,8 @@
 
 namespace shadeon {
 
+class DeviceSettings;
+
 // The renderer's quality settings, which the options menus change at run time. Values out of
 // range are clamped where they are used.
 struct RenderQuality {
@@ -14,5 +16,10 @@ struct RenderQuality {
 
     bool operator==(const RenderQuality&) const = default;
 };
+
+// The renderer's share of the device settings: their mip limit, anisotropic mode (per texture
+// leaves each texture its own level, which is none for ours; forced on is 16), samples per
+// pixel, shadow cascades and vertical sync; the shadow map size comes from `base`.
+RenderQuality renderQualityFrom(const DeviceSettings& settings, RenderQuality base = {});
 
 }  // namespace shadeon

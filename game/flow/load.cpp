@@ -1,0 +1,19 @@
+#include "flow/load.h"
+
+using namespace shadeon;
+
+void load::onStart() {
+    _txtPath = kSaveFilePath;
+    GetdataFromText();
+}
+
+void load::LOADSAVE() {
+    const std::string count = std::to_string(Allmytxt.size());
+    log().info(count);
+    world().scenes().loadScene("save" + count);
+}
+
+void load::describe(ClassBuilder<load>& c) {
+    c.name("load").base<SaveTextFile>();
+    c.handler("LOADSAVE", &load::LOADSAVE);
+}

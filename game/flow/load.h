@@ -1,0 +1,12 @@
+#pragma once
+#include "flow/SaveTextFile.h"
+
+// The save reader: reads the save file when its scene starts; its LOADSAVE handler (a resume
+// button) loads the scene "save" followed by the number of lines read then.
+class load : public SaveTextFile {
+public:
+    void onStart() override;
+    void LOADSAVE();
+
+    static void describe(shadeon::ClassBuilder<load>& c);
+};

@@ -1,0 +1,20 @@
+#include "flow/saveone.h"
+
+#include "io/DeviceFiles.h"
+
+using namespace shadeon;
+
+void saveone::onStart() {
+    _txtPath = kSaveFilePath;
+    if (!SaveText()) return;
+    GetdataFromText();
+}
+
+bool saveone::SaveText() {
+    DeviceFiles* f = files();
+    return f && f->replaceText(_txtPath, "1\n");
+}
+
+void saveone::describe(ClassBuilder<saveone>& c) {
+    c.name("saveone").base<SaveTextFile>();
+}
