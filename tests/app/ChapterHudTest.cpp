@@ -1,11 +1,12 @@
 // The chapters' HUD along their walkthroughs: every few frames, the screen rectangles of the
-// visible texts under the chapter's "Canvas" (as the UI layout places them) never overlap, so
-// that every hint, note and label shown at one moment can be read. Checked on a 16:9 screen, a
-// wide phone (less height) and a 3:2 one (less width).
+// visible texts (as the UI layout places them) never overlap, so that every hint, note and label
+// shown at one moment can be read. The chapter's "Canvas" and the other UI trees of the scene
+// (the opening's captions) count alike. Checked on a 16:9 screen, a wide phone (less height) and
+// a 3:2 one (less width).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,6 +28,8 @@ struct Walk {
     int frames;  // at 60 fps
     int width, height;
 };
+
+void PrintTo(const Walk& w, std::ostream* os) { *os << w.scene << " at " << w.width << "x" << w.height; }
 
 // A text counts when it is laid out (active), enabled, has content and is not see-through.
 bool visibleText(const SceneObject& o) {
@@ -64,10 +67,8 @@ TEST_P(ChapterHud, VisibleTextsNeverOverlapAlongTheWalkthrough) {
         if (frame % 6) continue;
         const UiLayout& layout = standard.ui().updateLayout();
         std::vector<const UiBox*> texts;
-        for (const UiBox& b : layout.boxes()) {
-            if (layout.boxes()[b.canvas].object->name() != "Canvas") continue;
+        for (const UiBox& b : layout.boxes())
             if (visibleText(*b.object)) texts.push_back(&b);
-        }
         for (std::size_t i = 0; i < texts.size(); ++i)
             for (std::size_t j = i + 1; j < texts.size(); ++j) {
                 if (!overlap(texts[i]->rect, texts[j]->rect)) continue;
