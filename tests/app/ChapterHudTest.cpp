@@ -1,4 +1,4 @@
-// The chapters' HUD along their walkthroughs: every few frames, the screen rectangles of the
+// The chapters' HUD along their walkthroughs and a catch: every few frames, the screen rectangles of the
 // visible texts (as the UI layout places them) never overlap, so that every hint, note and label
 // shown at one moment can be read. The chapter's "Canvas" and the other UI trees of the scene
 // (the opening's captions) count alike. Checked on a 16:9 screen, a wide phone (less height) and
@@ -85,10 +85,14 @@ INSTANTIATE_TEST_SUITE_P(ChapterHudTest, ChapterHud,
                                            Walk{"LowGame_0", "lowgame0-walkthrough.input", 96 * 60, 960, 640},
                                            Walk{"DLC001", "dlc001-walkthrough.input", 36 * 60, 1280, 720},
                                            Walk{"DLC001", "dlc001-walkthrough.input", 36 * 60, 2400, 1080},
-                                           Walk{"DLC001", "dlc001-walkthrough.input", 36 * 60, 960, 640}),
+                                           Walk{"DLC001", "dlc001-walkthrough.input", 36 * 60, 960, 640},
+                                           // A catch: the death view over what stays of the HUD.
+                                           Walk{"LowGame_0", "lowgame0-caught.input", 40 * 60, 1280, 720},
+                                           Walk{"DLC001", "dlc001-caught.input", 40 * 60, 1280, 720}),
                          [](const auto& info) {
-                             return std::string(info.param.scene) + "_" + std::to_string(info.param.width) + "x" +
-                                    std::to_string(info.param.height);
+                             const std::string script = info.param.script;
+                             return std::string(info.param.scene) + (script.find("caught") != std::string::npos ? "_caught_" : "_") +
+                                    std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
 }  // namespace
