@@ -212,4 +212,31 @@ Image cardAtlas() {
     return img;
 }
 
+namespace {
+
+Image banner(const char* word, const Rgba& rim) {
+    Image img(512, 128, hex("#0d1a12"));
+    img.fill([](double x, double y) { return sdRoundRect(x, y, 256, 64, 250, 58, 22); }, hex("#10241a"));
+    img.fill([](double x, double y) { return std::abs(sdRoundRect(x, y, 256, 64, 246, 54, 20)) - 3.0; }, rim);
+    TextStyle s;
+    s.height = 56;
+    s.weight = 5.5;
+    s.spacing = 1.4;
+    s.seed = 9;
+    // Long words are drawn smaller, so every word keeps clear of the rim.
+    const double fit = 400 / textWidth(word, s);
+    if (fit < 1) {
+        s.height *= fit;
+        s.weight *= std::max(fit, 0.75);
+    }
+    drawText(img, word, 256 - textWidth(word, s) / 2, 64 - s.height / 2, s, rim);
+    return img;
+}
+
+}  // namespace
+
+Image cardPlayerWins() { return banner("YOU WIN", hex("#f0d24a")); }
+Image cardDealerWins() { return banner("DEALER WINS", hex("#ff5a4a")); }
+Image cardTie() { return banner("PUSH", hex("#cfd8ff")); }
+
 }  // namespace assetgen

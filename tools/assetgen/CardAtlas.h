@@ -24,4 +24,10 @@ const std::vector<CardCell>& cardCells();
 // opaque.
 Image cardAtlas();
 
+// The table's three result banners, 512 x 128: "YOU WIN", "DEALER WINS" and "PUSH" in our stroke
+// letters on a dark rounded plate with a coloured rim.
+Image cardPlayerWins();
+Image cardDealerWins();
+Image cardTie();
+
 }  // namespace assetgen

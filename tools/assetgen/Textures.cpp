@@ -289,6 +289,9 @@ const std::vector<TextureRecipe>& textureRecipes() {
         {"button_crouch", "touch button: disc and ring, crouching figure", buttonCrouch},
         {"button_jump", "touch button: disc and ring, up arrow", buttonJump},
         {"card_atlas", "card atlas, 1024 x 1024: paper, a lattice back, the four suits and court figures drawn from distance fields, index characters in our stroke letters", cardAtlas},
+        {"card_player_wins", "card table banner, 512 x 128: YOU WIN in our stroke letters on a dark rounded plate", cardPlayerWins},
+        {"card_dealer_wins", "card table banner, 512 x 128: DEALER WINS in our stroke letters on a dark rounded plate", cardDealerWins},
+        {"card_tie", "card table banner, 512 x 128: PUSH in our stroke letters on a dark rounded plate", cardTie},
     };
     return recipes;
 }
