@@ -38,7 +38,9 @@ public:
     std::vector<shadeon::Key> held;
     bool mouseDown = false;
     Vec2 mouse;
+    std::vector<shadeon::Touch> touches;
     void poll(int, double, shadeon::RawInput& state) override {
+        state.touches = touches;
         state.keys.reset();
         for (shadeon::Key k : held) state.setKey(k, true);
         state.mouseButtons[0] = mouseDown;
@@ -151,6 +153,14 @@ protected:
         world.step(kFrame);
         pointer.mouseDown = false;
         world.step(kFrame);
+    }
+    // A finger that lands at a screen point and lifts in the next frame.
+    void tap(Vec2 at) {
+        pointer.touches = {shadeon::Touch{1, at, {}, 0, shadeon::TouchPhase::Began, 1}};
+        world.step(kFrame);
+        pointer.touches = {shadeon::Touch{1, at, {}, 0, shadeon::TouchPhase::Ended, 1}};
+        world.step(kFrame);
+        pointer.touches.clear();
     }
     // A hand dealt by hand: cards with these patterns (0 court, 1 ace, else the number).
     std::vector<shadeon::Ref<Card>> hand(std::initializer_list<int> patterns) {

@@ -232,6 +232,19 @@ TEST_F(CardGameTest, ClicksOnButtonObjectsReachTheGame) {
     EXPECT_TRUE(logged("OnButton = Stop"));
     ASSERT_TRUE(settle());
     EXPECT_NE(game->m_state, GS::Started);
+    // A tap does the same: on a phone, where a finger also holds the mouse button, and on a
+    // computer's touch screen, where it does not.
+    for (bool onPhone : {false, true}) {
+        world.app().setPlatform(onPhone ? shadeon::Platform::Android : shadeon::Platform::Desktop);
+        const bool touchesPressMouse = onPhone;
+        world.log().clear();
+        tap({5, 5});
+        EXPECT_FALSE(logged("OnButton")) << touchesPressMouse;
+        tap(screenOf("Button1"));
+        EXPECT_EQ(world.log().count(shadeon::LogLevel::Info), 1u) << touchesPressMouse;  // one press, not a touch and a click
+        EXPECT_TRUE(logged("OnButton = Reset")) << touchesPressMouse;
+        ASSERT_TRUE(settle());
+    }
     world.log().clear();
     game->OnButton("Deal");
     EXPECT_TRUE(logged("OnButton = Deal"));
