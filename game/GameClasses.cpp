@@ -1,6 +1,7 @@
 #include "GameClasses.h"
 
 #include "audio/Audio.h"
+#include "cards/CardClasses.h"
 #include "core/ClassRegistry.h"
 #include "doors/DoorClasses.h"
 #include "flow/AudioVolumeTest.h"
@@ -81,6 +82,8 @@ void registerGameClasses() {
     registerHorrorClasses();
     // Doors.
     registerDoorClasses();
+    // The card table.
+    registerCardClasses();
 }
 
 }  // namespace shadeon::game

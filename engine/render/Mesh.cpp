@@ -78,13 +78,49 @@ std::string Mesh::problem() const {
         return "normals: " + std::to_string(normals.size()) + " entries for " + std::to_string(n) + " vertices";
     if (!uv.empty() && uv.size() != n)
         return "uv: " + std::to_string(uv.size()) + " entries for " + std::to_string(n) + " vertices";
+    if (!colors.empty() && colors.size() != n)
+        return "colors: " + std::to_string(colors.size()) + " entries for " + std::to_string(n) + " vertices";
     if (triangles.size() % 3 != 0)
         return "triangles: " + std::to_string(triangles.size()) + " indices is not a multiple of 3";
     for (std::size_t i = 0; i < triangles.size(); ++i)
         if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= n)
             return "triangles[" + std::to_string(i) + "]: index " + std::to_string(triangles[i]) + " out of range (" +
                    std::to_string(n) + " vertices)";
+    int next = 0;
+    for (std::size_t k = 0; k < subMeshes.size(); ++k) {
+        const SubMeshRange r = subMeshes[k];
+        if (r.first != next || r.count < 0 || r.count % 3 != 0)
+            return "subMeshes[" + std::to_string(k) + "]: run " + std::to_string(r.first) + "+" + std::to_string(r.count) +
+                   " does not continue at index " + std::to_string(next) + " in whole triangles";
+        next += r.count;
+    }
+    if (!subMeshes.empty() && static_cast<std::size_t>(next) != triangles.size())
+        return "subMeshes: runs cover " + std::to_string(next) + " of " + std::to_string(triangles.size()) + " indices";
     return "";
+}
+
+SubMeshRange Mesh::subMesh(int index) const {
+    if (subMeshes.empty()) return index == 0 ? SubMeshRange{0, static_cast<int>(triangles.size())} : SubMeshRange{};
+    return index >= 0 && index < static_cast<int>(subMeshes.size()) ? subMeshes[index] : SubMeshRange{};
+}
+
+void Mesh::setSubMeshes(const std::vector<std::vector<int>>& lists) {
+    triangles.clear();
+    subMeshes.clear();
+    for (const std::vector<int>& list : lists) {
+        subMeshes.push_back({static_cast<int>(triangles.size()), static_cast<int>(list.size())});
+        triangles.insert(triangles.end(), list.begin(), list.end());
+    }
+}
+
+void Mesh::recalculateNormals() {
+    normals.assign(vertices.size(), Vec3{0, 0, 0});
+    for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+        const Vec3 f = Vec3::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        for (int v : {a, b, c}) normals[v] = normals[v] + f;
+    }
+    for (Vec3& v : normals) v = Vec3::dot(v, v) > 0 ? v.normalized() : Vec3{0, 0, -1};
 }
 
 Mesh Mesh::cube(float size) {
@@ -185,7 +221,7 @@ const FieldList& meshFields() {
         FieldList l;
         RecordBuilder<Mesh> r(l);
         r.field("name", &Mesh::name).field("vertices", &Mesh::vertices).field("normals", &Mesh::normals);
-        r.field("uv", &Mesh::uv).field("triangles", &Mesh::triangles);
+        r.field("uv", &Mesh::uv).field("colors", &Mesh::colors).field("triangles", &Mesh::triangles);
         return l;
     }();
     return list;

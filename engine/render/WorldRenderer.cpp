@@ -182,21 +182,28 @@ struct WorldRenderer::Impl {
             if (!r->enabled()) continue;
             const MeshFilter* f = r->filter();
             if (!f) continue;
-            const GpuMesh* mesh = meshes.get(f->mesh(), instanceBuffer, frame);
-            if (!mesh) continue;
-            Item it{mesh, r->transform().localToWorld(), {}, 0, Color::white(), 0, {}};
-            it.bounds = transformBounds(it.model, mesh->bounds);
-            const int layer = r->object().layer();
-            it.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0;
-            if (const MaterialPtr m = r->sharedMaterial(0)) {
-                it.color = m->color;
-                if (!m->mainTexture.empty()) it.texture = textures.texture(m->mainTexture, log);
-                if (!surfaceFor(m->shaderName, it.surface) && unknownShaders.insert(m->shaderName).second)
-                    log.error("material shader '" + m->shaderName +
-                              "' is not a built-in shader (Standard, Lit, Unlit, Transparent, Additive, UI); drawing it lit");
+            // One item per sub-mesh, drawn with the material of the same slot.
+            const Mesh& source = f->mesh();
+            if (source.triangles.empty()) continue;
+            const std::uint64_t hash = hashMesh(source);
+            const int parts = source.subMeshCount();
+            for (int k = 0; k < parts; ++k) {
+                const GpuMesh* mesh = meshes.get(source, hash, k, instanceBuffer, frame);
+                if (!mesh) continue;
+                Item it{mesh, r->transform().localToWorld(), {}, 0, Color::white(), 0, {}};
+                it.bounds = transformBounds(it.model, mesh->bounds);
+                const int layer = r->object().layer();
+                it.layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0;
+                if (const MaterialPtr m = r->sharedMaterial(static_cast<std::size_t>(k))) {
+                    it.color = m->color;
+                    if (!m->mainTexture.empty()) it.texture = textures.texture(m->mainTexture, log);
+                    if (!surfaceFor(m->shaderName, it.surface) && unknownShaders.insert(m->shaderName).second)
+                        log.error("material shader '" + m->shaderName +
+                                  "' is not a built-in shader (Standard, Lit, Unlit, Transparent, Additive, UI); drawing it lit");
+                }
+                if (it.surface.queue == Queue::Opaque && it.color.a < 1) it.surface.queue = Queue::Transparent;
+                items.push_back(it);
             }
-            if (it.surface.queue == Queue::Opaque && it.color.a < 1) it.surface.queue = Queue::Transparent;
-            items.push_back(it);
         }
         for (Light* l : w.findComponents<Light>()) {
             if (!l->enabled() || l->intensity <= 0 || l->kind == LightKind::Area) continue;

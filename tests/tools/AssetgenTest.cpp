@@ -96,7 +96,8 @@ Seam seam(const Image& img, bool columns) {
 
 TEST(AssetgenTest, SurfaceTexturesWrapWithoutSeams) {
     for (const TextureRecipe& r : textureRecipes()) {
-        if (r.name.rfind("button_", 0) == 0) continue;  // touch buttons are single pictures
+        // Touch buttons and the card table's atlas and banners are single pictures.
+        if (r.name.rfind("button_", 0) == 0 || r.name.rfind("card_", 0) == 0) continue;
         SCOPED_TRACE(r.name);
         const Image img = r.make();
         EXPECT_LE(img.width(), 512);

@@ -1,5 +1,7 @@
 #include "Textures.h"
 
+#include "CardAtlas.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -286,6 +288,10 @@ const std::vector<TextureRecipe>& textureRecipes() {
         {"button_stand", "touch button: disc and ring, standing figure", buttonStand},
         {"button_crouch", "touch button: disc and ring, crouching figure", buttonCrouch},
         {"button_jump", "touch button: disc and ring, up arrow", buttonJump},
+        {"card_atlas", "card atlas, 1024 x 1024: paper, a lattice back, the four suits and court figures drawn from distance fields, index characters in our stroke letters", cardAtlas},
+        {"card_player_wins", "card table banner, 512 x 128: YOU WIN in our stroke letters on a dark rounded plate", cardPlayerWins},
+        {"card_dealer_wins", "card table banner, 512 x 128: DEALER WINS in our stroke letters on a dark rounded plate", cardDealerWins},
+        {"card_tie", "card table banner, 512 x 128: PUSH in our stroke letters on a dark rounded plate", cardTie},
     };
     return recipes;
 }

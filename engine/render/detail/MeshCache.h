@@ -12,7 +12,8 @@ class MeshFilter;
 
 namespace shadeon::detail {
 
-// A mesh in GPU buffers: interleaved position, normal and uv, 32-bit indices, and a vertex array
+// One sub-mesh of a mesh in GPU buffers: interleaved position, normal, uv and colour, the
+// sub-mesh's 32-bit indices, and a vertex array
 // whose instance attributes the renderer points at its per-frame instance buffer.
 struct GpuMesh {
     int id = 0;  // small and stable while the mesh lives, for sorting draws
@@ -26,6 +27,9 @@ struct GpuMesh {
 // built from the same shape (all the placements of one prefab) shares one buffer and draws in
 // one instanced call; a mesh a script changes is uploaded again. Meshes unused for a while are
 // released.
+// Fast 64-bit hash of a mesh's geometry.
+std::uint64_t hashMesh(const Mesh& mesh);
+
 class MeshCache {
 public:
     MeshCache() = default;
@@ -33,8 +37,13 @@ public:
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
 
-    // Null for a mesh without triangles. `frame` counts the renderer's frames.
-    const GpuMesh* get(const Mesh& mesh, GLuint instanceBuffer, std::uint64_t frame);
+    // Sub-mesh `subMesh` of the mesh; null for a malformed mesh or a sub-mesh without triangles.
+    // `hash` is hashMesh(mesh), taken once for all its sub-meshes; `frame` counts the
+    // renderer's frames.
+    const GpuMesh* get(const Mesh& mesh, std::uint64_t hash, int subMesh, GLuint instanceBuffer, std::uint64_t frame);
+    const GpuMesh* get(const Mesh& mesh, GLuint instanceBuffer, std::uint64_t frame) {
+        return get(mesh, hashMesh(mesh), 0, instanceBuffer, frame);
+    }
     // Drops meshes not used in the last few hundred frames.
     void trim(std::uint64_t frame);
     std::size_t size() const { return meshes_.size(); }
@@ -43,8 +52,5 @@ private:
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;  // by content hash
     int nextId_ = 1;
 };
-
-// Fast 64-bit hash of a mesh's geometry.
-std::uint64_t hashMesh(const Mesh& mesh);
 
 }  // namespace shadeon::detail

@@ -2,7 +2,8 @@
 
 namespace shadeon::detail {
 
-// Per-instance data: the model matrix and the tint, so that objects of one mesh and material
+// Per-vertex colour (white for meshes without colours) times the per-instance tint. Per-instance
+// data: the model matrix and the tint, so that objects of one mesh and material
 // draw in one instanced call. (The instance's light list is not read here: objects sharing a
 // light list draw together and get it as uniforms.)
 const char* const kWorldVertex = R"(
@@ -14,6 +15,7 @@ layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
+layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
 out vec3 vWorld;
@@ -28,7 +30,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUv = aUv;
-    vColor = iColor;
+    vColor = iColor * aColor;
     vShadow = uShadowMatrix * world;
     gl_Position = uViewProjection * world;
 }

@@ -15,6 +15,7 @@ enum Attribute {
     kInstanceColor = 7,
     kLightsA = 8,
     kLightsB = 9,
+    kVertexColor = 10,
 };
 
 // Surfaces of the world, lit or unlit by the uniform uLit.

@@ -84,6 +84,16 @@ TEST(MeshTest, ProblemNamesTheFirstMalformedPart) {
     outside.triangles = {0, 1, 2, 2, 1, 3};
     Mesh negative = triangle();
     negative.triangles = {-1, 1, 2};
+    Mesh shortColors = triangle();
+    shortColors.colors = {Color::red(), Color::red()};
+    Mesh gap = triangle();
+    gap.triangles = {0, 1, 2, 0, 2, 1};
+    gap.subMeshes = {{0, 3}, {4, 2}};
+    Mesh uncovered = triangle();
+    uncovered.triangles = {0, 1, 2, 0, 2, 1};
+    uncovered.subMeshes = {{0, 3}};
+    Mesh split = triangle();
+    split.subMeshes = {{0, 2}, {2, 1}};
     const struct {
         const Mesh& mesh;
         const char* problem;
@@ -93,8 +103,40 @@ TEST(MeshTest, ProblemNamesTheFirstMalformedPart) {
         {ragged, "triangles: 4 indices is not a multiple of 3"},
         {outside, "triangles[5]: index 3 out of range (3 vertices)"},
         {negative, "triangles[0]: index -1 out of range (3 vertices)"},
+        {shortColors, "colors: 2 entries for 3 vertices"},
+        {gap, "subMeshes[1]: run 4+2 does not continue at index 3 in whole triangles"},
+        {uncovered, "subMeshes: runs cover 3 of 6 indices"},
+        {split, "subMeshes[0]: run 0+2 does not continue at index 0 in whole triangles"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.mesh.problem(), c.problem);
+}
+
+TEST(MeshTest, SubMeshesAreRunsOfTheTriangleList) {
+    Mesh m;
+    m.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+    EXPECT_EQ(m.subMeshCount(), 1);
+    m.triangles = {0, 1, 2};
+    EXPECT_EQ(m.subMesh(0), (SubMeshRange{0, 3}));
+    EXPECT_EQ(m.subMesh(1), (SubMeshRange{}));
+    m.setSubMeshes({{0, 1, 2}, {}, {1, 3, 2, 2, 1, 0}});
+    EXPECT_EQ(m.problem(), "");
+    EXPECT_EQ(m.subMeshCount(), 3);
+    EXPECT_EQ(m.triangles, (std::vector<int>{0, 1, 2, 1, 3, 2, 2, 1, 0}));
+    EXPECT_EQ(m.subMesh(1), (SubMeshRange{3, 0}));
+    EXPECT_EQ(m.subMesh(2), (SubMeshRange{3, 6}));
+    EXPECT_EQ(m.subMesh(-1), (SubMeshRange{}));
+}
+
+TEST(MeshTest, RecalculatedNormalsFaceTheClockwiseSide) {
+    Mesh m;
+    // A quad facing -z (clockwise seen from -z), a triangle facing +z and a vertex of no triangle.
+    m.vertices = {{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {5, 5, 5}};
+    m.triangles = {0, 1, 2, 0, 2, 3, 4, 5, 6};
+    m.recalculateNormals();
+    ASSERT_EQ(m.normals.size(), 8u);
+    for (int v = 0; v < 4; ++v) EXPECT_EQ(m.normals[v], Vec3(0, 0, -1)) << v;
+    for (int v = 4; v < 7; ++v) EXPECT_EQ(m.normals[v], Vec3(0, 0, 1)) << v;
+    EXPECT_EQ(m.normals[7], Vec3(0, 0, -1));
 }
 
 }  // namespace

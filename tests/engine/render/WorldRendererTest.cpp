@@ -74,6 +74,28 @@ TEST_P(WorldRendererTest, MeshBuiltFromArraysDrawsWhereItIsAndClearsAroundIt) {
     EXPECT_TRUE(near(pixel(draw(*display, renderer), 4, kH - 4), {0, 0, 124}, 3));
 }
 
+TEST_P(WorldRendererTest, SubMeshesDrawWithTheirOwnSlotsAndVertexColoursTint) {
+    SHADEON_OPEN_DISPLAY(display, kW, kH, GetParam());
+    WorldRenderer renderer(*display);
+    // Two triangles, left and right of the middle, in two sub-meshes; the right one's vertices
+    // are half grey, and slot 1's material is green.
+    Mesh m;
+    m.vertices = {{-3, -3, 0}, {-3, 3, 0}, {-0.2f, -3, 0}, {0.2f, -3, 0}, {0.2f, 3, 0}, {3, 3, 0}};
+    m.colors = {Color::white(), Color::white(), Color::white(), Color::gray(), Color::gray(), Color::gray()};
+    m.setSubMeshes({{0, 1, 2}, {3, 4, 5}});
+    MeshRenderer& r = shape("Parts", m, {0, 0, 2}, unlit(Color::red()));
+    r.setSharedMaterial(makeMaterial(unlit(Color::green())), 1);
+    const Image image = draw(*display, renderer);
+    EXPECT_TRUE(near(pixel(image, 4, kH - 4), {255, 0, 0}, 2)) << "lower left: sub-mesh 0, slot 0, white vertices";
+    EXPECT_TRUE(near(pixel(image, kW - 4, 4), {0, 188, 0}, 4)) << "upper right: sub-mesh 1, slot 1, grey vertices (sRGB)";
+    // Without a material in slot 1 the second part draws with the default (white, lit)
+    // material, not with slot 0's.
+    r.setSharedMaterials({makeMaterial(unlit(Color::red()))});
+    const Rgb plain = pixel(draw(*display, renderer), kW - 4, 4);
+    EXPECT_LT(plain.r, 100) << "not slot 0's red";  // a dim lit grey under the default ambient
+    EXPECT_LT(plain.g, 100) << "not the old green";
+}
+
 TEST_P(WorldRendererTest, TexturesKeepTheirTopUpAndMissingOnesAreACheckerAndOneError) {
     SHADEON_OPEN_DISPLAY(display, kW, kH, GetParam());
     const std::filesystem::path root = std::filesystem::temp_directory_path() / ("shadeon-texture-test-" + std::to_string(::getpid()));

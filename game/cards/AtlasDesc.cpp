@@ -1,0 +1,7 @@
+#include "cards/AtlasDesc.h"
+
+std::optional<std::string> AtlasDesc::Validate() const {
+    if (!Atlas) return "Atlas property is not set.";
+    if (List.empty()) return "List of shapes is empty.";
+    return std::nullopt;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the card table's classes (atlas, stock, deck, cards, table, buttons) with the class
+// registry.
+void registerCardClasses();
