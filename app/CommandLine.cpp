@@ -123,8 +123,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     play->add_option("--data-dir", p.dataDir, "Root folder of the device file system");
     play->add_option("--content", p.contentDir, "Folder holding scenes/ and config/")->check(CLI::ExistingDirectory);
 
-    if (!args.empty() && args[0] != "run" && args[0] != "play" && args[0].rfind("-", 0) != 0) {
-        err << "shadeon: unknown command '" << args[0] << "' (commands: run, play; see shadeon --help)\n";
+    CLI::App* check = app.add_subcommand("check", "Check scenes against the rules their scripts rely on (all scenes when none is named).");
+    check->add_option("scenes", result.checkScenes, "Scene names");
+    check->add_option("--content", result.checkContentDir, "Folder holding scenes/ and config/")->check(CLI::ExistingDirectory);
+
+    if (!args.empty() && args[0] != "run" && args[0] != "play" && args[0] != "check" && args[0].rfind("-", 0) != 0) {
+        err << "shadeon: unknown command '" << args[0] << "' (commands: run, play, check; see shadeon --help)\n";
         result.exitStatus = 2;
         return result;
     }
@@ -132,7 +136,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        out << (run->parsed() ? run->help() : play->parsed() ? play->help() : app.help());
+        out << (run->parsed() ? run->help() : play->parsed() ? play->help() : check->parsed() ? check->help() : app.help());
         result.exitStatus = 0;
         return result;
     } catch (const CLI::CallForAllHelp&) {
@@ -144,6 +148,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
         if (what.find('\n') != std::string::npos) what = what.substr(0, what.find('\n'));
         err << "shadeon: " << what << "\n";
         result.exitStatus = 2;
+        return result;
+    }
+    if (check->parsed()) {
+        result.command = CommandLine::Command::Check;
         return result;
     }
     if (play->parsed()) {
