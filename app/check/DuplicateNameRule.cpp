@@ -3,7 +3,6 @@
 #include <map>
 #include <set>
 
-#include "check/ComponentFields.h"
 #include "core/Component.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
@@ -29,19 +28,13 @@ void DuplicateNameRule::check(const CheckContext& context, std::vector<Finding>&
         siblings(children);
     }
     if (shared.empty()) return;
-    std::set<const SceneObject*> reported;
+    std::set<std::string> reported;  // one finding per name looked up
     for (SceneObject* o : objects)
         for (const auto& c : o->components()) {
-            forEachObjectField(*c, [&](const std::string& field, SceneObject* target) {
-                if (!target || !shared.count(target) || !reported.insert(target).second) return;
-                context.report(out, Severity::Warning, name(), target, "",
-                               "shares its name with a sibling; a path to it (as " + c->classInfo().name + "." + field +
-                                   " on \"" + o->path() + "\" may use) cannot tell them apart");
-            });
             if (auto* finder = dynamic_cast<Check_obj*>(c.get()))
                 for (const std::string* n : {&finder->gbname1, &finder->gbname2})
                     for (const SceneObject* s : shared)
-                        if (!n->empty() && (s->path() == *n || s->name() == *n) && reported.insert(s).second)
+                        if (!n->empty() && (s->path() == *n || s->name() == *n) && reported.insert(*n).second)
                             context.report(out, Severity::Error, name(), s, "",
                                            "shares its name with a sibling, and Check_obj on \"" + o->path() +
                                                "\" finds it by the name \"" + *n + "\"");

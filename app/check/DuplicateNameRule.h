@@ -3,8 +3,8 @@
 
 namespace shadeon::app::check {
 
-// No two objects under one parent share a name where a path or name look-up uses it: an object
-// field set by path, a name look-up (Check_obj) or an input script's click by path.
+// No two objects under one parent share a name that a script's look-up by name or path uses
+// (Check_obj). References in data by an ambiguous path are refused by the loader already.
 class DuplicateNameRule : public CheckRule {
 public:
     const char* name() const override { return "names"; }

@@ -5,7 +5,17 @@
 #include "horror/GhostPursuer.h"
 #include "nav/NavAgent.h"
 
+#include <sstream>
+
 namespace shadeon::app::check {
+
+namespace {
+std::string metres(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+}  // namespace
 
 void GhostRule::check(const CheckContext& context, std::vector<Finding>& out) const {
     for (SceneObject* o : context.objects())
@@ -17,13 +27,13 @@ void GhostRule::check(const CheckContext& context, std::vector<Finding>& out) co
             const GhostRules& r = ghost->rules();
             if (!(r.chaseRadius > r.screamRadius && r.screamRadius > r.catchRadius && r.catchRadius > 0))
                 report(Severity::Error, "",
-                       "radii out of order: chase " + std::to_string(r.chaseRadius) + ", scream " +
-                           std::to_string(r.screamRadius) + ", catch " + std::to_string(r.catchRadius) + " m");
+                       "radii out of order: chase " + metres(r.chaseRadius) + ", scream " +
+                           metres(r.screamRadius) + ", catch " + metres(r.catchRadius) + " m");
             if (NavAgent* agent = o->getComponent<NavAgent>()) {
                 if (agent->stoppingDistance >= r.catchRadius)
                     report(Severity::Error, "",
-                           "its NavAgent stops " + std::to_string(agent->stoppingDistance) +
-                               " m from the player, not within the catch radius of " + std::to_string(r.catchRadius) + " m");
+                           "its NavAgent stops " + metres(agent->stoppingDistance) +
+                               " m from the player, not within the catch radius of " + metres(r.catchRadius) + " m");
             } else {
                 report(Severity::Error, "", "no NavAgent on the ghost's object: it cannot move");
             }

@@ -39,6 +39,7 @@ std::vector<Finding> checkScene(const std::string& contentDir, const std::string
     const std::string file = sceneFilePath(sceneName);
     StandardWorldSettings settings;
     settings.contentDir = contentDir;
+    settings.inputConfig = InputConfig{};  // the scene does not run: no input is read
     std::unique_ptr<StandardWorld> standard;
     try {
         standard = std::make_unique<StandardWorld>(settings);

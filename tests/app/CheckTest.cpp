@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "check/CheckCommand.h"
+#include "check/SceneCheck.h"
+
+using namespace shadeon::app;
+using namespace shadeon::app::check;
+
+namespace {
+
+const std::string kFixtures = SHADEON_SOURCE_DIR "/tests/app/data/check";
+
+// One expected finding: its rule, severity, object path, field, and a piece of its message.
+struct Expected {
+    const char* rule;
+    Severity severity;
+    const char* object;
+    const char* field;
+    const char* text;
+};
+
+struct RuleCase {
+    const char* scene;
+    std::vector<Expected> findings;  // all of them, in order
+};
+
+std::string describe(const std::vector<Finding>& findings) {
+    std::string all;
+    for (const Finding& f : findings) all += formatFinding(f) + "\n";
+    return all;
+}
+
+class CheckRules : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(CheckRules, FindExactlyTheFaultsOfTheirFixture) {
+    const RuleCase& c = GetParam();
+    const std::vector<Finding> found = checkScene(kFixtures, c.scene, standardRules());
+    ASSERT_EQ(found.size(), c.findings.size()) << describe(found);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const Expected& e = c.findings[i];
+        SCOPED_TRACE(formatFinding(found[i]));
+        EXPECT_EQ(found[i].file, std::string("scenes/") + c.scene + ".json");
+        EXPECT_EQ(found[i].rule, e.rule);
+        EXPECT_EQ(found[i].severity, e.severity);
+        EXPECT_EQ(found[i].object, e.object);
+        EXPECT_EQ(found[i].field, e.field);
+        EXPECT_NE(found[i].message.find(e.text), std::string::npos);
+    }
+}
+
+constexpr Severity E = Severity::Error;
+constexpr Severity W = Severity::Warning;
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, CheckRules,
+    testing::Values(
+        RuleCase{"Clean", {}},
+        RuleCase{"BadReference", {{"load", E, "", "", "no object \"No/Such/Object\""}}},
+        RuleCase{"MissingTag", {{"look-ups", E, "Lock", "DOORLOCK.SHUOMING", "which no object carries"}}},
+        RuleCase{"TagInactive", {{"look-ups", E, "Lock", "DOORLOCK.SHUOMING", "\"Hint\" is inactive then (inactive in the file)"}}},
+        RuleCase{"TagHiddenFirst",
+                 {{"look-ups", E, "Ghost", "AI.Die", "switched off by LevelSetUp (StartSwitches)"}}},
+        RuleCase{"SwitchOnFirst", {}},
+        RuleCase{"TagTwice", {{"look-ups", E, "Lock", "DOORLOCK.SHUOMING", "it gets the first, \"HintA\""}}},
+        RuleCase{"SwitchListOutside",
+                 {{"switch-lists", E, "LevelSetUp", "StartSwitches.switchOff[0]", "not an object of this scene"},
+                  {"switch-lists", W, "LevelSetUp", "StartSwitches.switchOff[1]", "empty entry"}}},
+        RuleCase{"DoorLoose",
+                 {{"doors", E, "Zone", "DoorTrigger", "must sit under the zones object"},
+                  {"doors", E, "Zone", "DoorTrigger.LookObject", "names none"},
+                  {"doors", E, "Door/Zones/KeyZone", "DoorTrigger.Id", "no rotation block 1"},
+                  {"doors", W, "Door/Zones/KeyZone", "DoorTrigger.Script", "carries \"DoorKey\""},
+                  {"doors", W, "Door/Zones/KeyZone", "DoorTrigger.PlayerTag", "\"Hero\""},
+                  {"doors", E, "Door/Zones/BadZone", "DoorTrigger.Script", "\"NoSuchKey\" is no component type"}}},
+        RuleCase{"GhostStuck",
+                 {{"ghosts", E, "Far", "AI", "stops 2 m from the player, not within the catch radius of 1.1 m"},
+                  {"ghosts", E, "Legless", "AItwo", "no NavAgent"},
+                  {"ghosts", W, "Legless", "AItwo.zhujue", "no player"},
+                  {"ghosts", W, "Legless", "AItwo.clips", "1 given"}}},
+        RuleCase{"ButtonBroken",
+                 {{"buttons", E, "Wrong", "UiButton.onClick[0]", "no handler \"NoSuchHandler\""},
+                  {"buttons", E, "Elsewhere", "UiButton.onClick[0]", "no component SceneLink"},
+                  {"buttons", E, "Nowhere", "UiButton.onClick[0]", "no target"},
+                  {"scene-targets", E, "Gone", "UiButton.onClick[0]", "loads \"LowGame_1\", which is no scene"},
+                  {"scene-targets", E, "Link", "SceneLink.scene", "\"Nowhere\" is no scene"}}},
+        RuleCase{"LoadingSceneEmpty", {{"loaders", E, "", "", "without a loader"}}},
+        RuleCase{"LoadingSceneTwo",
+                 {{"loaders", E, "LoaderB", "Loading0", "2 loaders in one scene"},
+                  {"loaders", E, "LoaderB", "Loading0", "loads \"LowGame_0\", which is no scene"},
+                  {"loaders", E, "LoaderB", "Loading0.m_Text", "not set"}}},
+        RuleCase{"SharedName",
+                 {{"look-ups", E, "Look", "Check_obj.gb1", "2 active objects carry"},
+                  {"names", E, "Notes/Note", "", "finds it by the name \"Notes/Note\""}}}),
+    [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.scene); });
+
+TEST(CheckCommand, ExitStatusFollowsTheWorstFinding) {
+    struct Case {
+        std::vector<std::string> scenes;
+        int status;
+        const char* summary;
+    };
+    for (const Case& c : {Case{{"Clean", "SwitchOnFirst"}, 0, "2 scenes checked: 0 errors, 0 warnings"},
+                          Case{{"Clean", "MissingTag"}, 1, "2 scenes checked: 1 error, 0 warnings"},
+                          Case{{"NoSuchScene"}, 1, "no such scene"},
+                          Case{{"../Clean"}, 2, ""}}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(runCheck(c.scenes, kFixtures, out, err), c.status) << out.str() << err.str();
+        EXPECT_NE(out.str().find(c.summary), std::string::npos) << out.str();
+    }
+}
+
+// The shipped scenes keep the rules (scripts/test runs the command too).
+TEST(CheckCommand, ShippedScenesHaveNoErrors) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runCheck({}, SHADEON_SOURCE_DIR, out, err), 0) << out.str() << err.str();
+}
+
+}  // namespace
