@@ -44,27 +44,21 @@ int runMap(const MapOptions& o, std::ostream& out, std::ostream& err) {
             if (e.level == LogLevel::Error) err << "  " << e.text << "\n";
         return 2;
     }
-    map::RunRecorder recorder(world);
-    const double dt = 1.0 / o.fps;
     const int frames = static_cast<int>(std::ceil(o.seconds * o.fps - 1e-9));
-    for (int frame = 0; frame < frames; ++frame) {
-        world.step(dt);
-        recorder.afterFrame((frame + 1) * dt);
-        if (world.app().quitRequested()) break;
-    }
+    const map::RunRecord run = map::recordRun(world, frames, o.fps);
     std::vector<map::HeightBand> bands;
     if (o.bandLow && o.bandHigh) bands.push_back({*o.bandLow, *o.bandHigh});
     map::MapStyle style;
     style.pixelsPerMetre = o.pixelsPerMetre;
     style.fontPath = UiSystem::findFontPath(content);
-    if (bands.empty()) bands = map::storeyBands(world, recorder.record(), style.storeyHeight);
-    const Image picture = map::drawRunMap(world, recorder.record(), bands, style);
+    if (bands.empty()) bands = map::storeyBands(world, run, style.storeyHeight);
+    const Image picture = map::drawRunMap(world, run, bands, style);
     if (std::string error; !writePngFile(o.out, picture, error)) {
         err << "shadeon: --out: " << error << "\n";
         return 2;
     }
     out << o.out << ": " << picture.width << "x" << picture.height << ", " << bands.size()
-        << (bands.size() == 1 ? " band, " : " bands, ") << recorder.record().events.size() << " events\n";
+        << (bands.size() == 1 ? " band, " : " bands, ") << run.events.size() << " events\n";
     return 0;
 }
 

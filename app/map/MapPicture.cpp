@@ -188,7 +188,8 @@ std::vector<HeightBand> storeyBands(World& world, const RunRecord& run, float st
     return bands;
 }
 
-Image drawRunMap(World& world, const RunRecord& run, const std::vector<HeightBand>& bands, const MapStyle& style) {
+Image drawRunMap(World& world, const RunRecord& run, const std::vector<HeightBand>& bands, const MapStyle& style,
+                 std::vector<MapPanel>* panels) {
     const std::vector<Box> all = boxes(world);
     // The level's extent on the ground: every box and every path point.
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
@@ -202,7 +203,7 @@ Image drawRunMap(World& world, const RunRecord& run, const std::vector<HeightBan
     const float ppm = style.pixelsPerMetre;
     const int margin = 8, title = 20, legendHeight = 70;
     const int panelW = int(std::ceil((maxX - minX) * ppm)), panelH = int(std::ceil((maxZ - minZ) * ppm));
-    const int width = std::max(panelW + 2 * margin, 560);
+    const int width = std::max(panelW + 2 * margin, 660);  // the legend's width at the least
     const int height = int(bands.size()) * (panelH + title + margin) + margin + legendHeight;
     Canvas canvas(width, height);
     TextPen pen(style.fontPath);
@@ -211,6 +212,7 @@ Image drawRunMap(World& world, const RunRecord& run, const std::vector<HeightBan
     for (std::size_t bi = 0; bi < bands.size(); ++bi) {
         const HeightBand& band = bands[bi];
         const int top = margin + int(bi) * (panelH + title + margin) + title;
+        if (panels) panels->push_back({band, margin, top, panelW, panelH, minX, maxZ, ppm});
         auto px = [&](float x) { return margin + (x - minX) * ppm; };
         auto py = [&](float z) { return top + (maxZ - z) * ppm; };
         char label[96];

@@ -10,6 +10,7 @@
 #include "horror/GhostPursuer.h"
 #include "horror/StoryTrigger.h"
 #include "physics/BoxCollider.h"
+#include "core/Application.h"
 #include "physics/CharacterController.h"
 
 namespace shadeon::app::map {
@@ -84,6 +85,17 @@ void RunRecorder::afterFrame(double time) {
             record_.events.push_back({MapEvent::Kind::Door, leaf->object().transform().position(), time, path});
         }
     }
+}
+
+RunRecord recordRun(World& world, int frames, double fps) {
+    RunRecorder recorder(world);
+    const double dt = 1.0 / fps;
+    for (int frame = 0; frame < frames; ++frame) {
+        world.step(dt);
+        recorder.afterFrame((frame + 1) * dt);
+        if (world.app().quitRequested()) break;
+    }
+    return std::move(recorder.record());
 }
 
 }  // namespace shadeon::app::map

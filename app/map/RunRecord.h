@@ -60,4 +60,7 @@ private:
     Vec3 lastPlayer_;
 };
 
+// Steps the world `frames` frames of 1/fps s with a recorder watching; stops early when the game quits.
+RunRecord recordRun(World& world, int frames, double fps);
+
 }  // namespace shadeon::app::map
