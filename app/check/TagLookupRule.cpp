@@ -66,6 +66,10 @@ public:
             queue_.pop_front();
             if (!state_.active(&c->object())) {
                 waiting_.insert(c);  // starts when it is switched on again
+                if (looksUp(*c))
+                    context_.report(out_, Severity::Error, rule_, &c->object(), c->classInfo().name,
+                                    "its look-ups wait for its start step, but " + state_.offBy(&c->object()) +
+                                        " switches it off first; place it before that script");
                 continue;
             }
             start(*c);
@@ -73,6 +77,12 @@ public:
     }
 
 private:
+    static bool looksUp(const Component& c) {
+        for (const StartStep& step : startProgram(c.classInfo()))
+            if (step.kind == StartStep::Kind::Look || step.kind == StartStep::Kind::Find) return true;
+        return false;
+    }
+
     // Queues the behaviours of `o` that are live now and have not started.
     void queueLive(SceneObject& o) {
         if (!state_.active(&o)) return;

@@ -203,7 +203,7 @@ Image drawRunMap(World& world, const RunRecord& run, const std::vector<HeightBan
     const float ppm = style.pixelsPerMetre;
     const int margin = 8, title = 20, legendHeight = 70;
     const int panelW = int(std::ceil((maxX - minX) * ppm)), panelH = int(std::ceil((maxZ - minZ) * ppm));
-    const int width = std::max(panelW + 2 * margin, 660);  // the legend's width at the least
+    const int width = std::max(panelW + 2 * margin, 780);  // the legend's width at the least
     const int height = int(bands.size()) * (panelH + title + margin) + margin + legendHeight;
     Canvas canvas(width, height);
     TextPen pen(style.fontPath);
@@ -268,17 +268,19 @@ Image drawRunMap(World& world, const RunRecord& run, const std::vector<HeightBan
                     }
             }
         auto inBand = [&](Vec3 p) { return p.y >= band.low - 0.5f && p.y < band.high - 0.5f; };
+        // A jump of more than 1.5 m in a frame (a respawn) is not a walk: no line across it.
+        auto joined = [&](Vec3 a, Vec3 b) { return inBand(a) && inBand(b) && (a - b).length() < 1.5f; };
         // Paths: the ghosts', then the player's, coloured by time.
         for (std::size_t g = 0; g < run.ghosts.size(); ++g) {
             const auto& pts = run.ghosts[g].points;
             for (std::size_t i = 1; i < pts.size(); ++i)
-                if (inBand(pts[i].p) && inBand(pts[i - 1].p))
+                if (joined(pts[i].p, pts[i - 1].p))
                     canvas.line(px(pts[i - 1].p.x), py(pts[i - 1].p.z), px(pts[i].p.x), py(pts[i].p.z), 2,
                                 kGhostColours[g % 4]);
         }
         const auto& pts = run.player.points;
         for (std::size_t i = 1; i < pts.size(); ++i)
-            if (inBand(pts[i].p) && inBand(pts[i - 1].p))
+            if (joined(pts[i].p, pts[i - 1].p))
                 canvas.line(px(pts[i - 1].p.x), py(pts[i - 1].p.z), px(pts[i].p.x), py(pts[i].p.z), 3,
                             timeColour(run.seconds > 0 ? pts[i].time / run.seconds : 0));
         // Markers: a story volume entered (white ring), a door opened (yellow), a catch (red cross).
@@ -303,7 +305,8 @@ Image drawRunMap(World& world, const RunRecord& run, const std::vector<HeightBan
         const char* text;
     };
     const Entry entries[] = {{kWall, "wall"},       {kNav, "nav mesh"},     {kStory, "story"},     {kScare, "scare"},
-                             {kDoorZone, "door zone"}, {kRefuge, "refuge"}, {kDoorClosed, "door"}, {kDoorOpen, "door opened"}};
+                             {kDoorZone, "door zone"}, {kRefuge, "refuge"}, {kOtherVolume, "other volume"}, {kDoorClosed, "door"},
+                             {kDoorOpen, "door opened"}};
     int x = margin;
     for (const Entry& e : entries) {
         canvas.fill(x, legendTop, x + 12, legendTop + 12, e.colour);

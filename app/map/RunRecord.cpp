@@ -42,6 +42,7 @@ void RunRecorder::afterFrame(double time) {
         const Vec3 p = controller->object().transform().position();
         if (record_.player.name.empty()) record_.player.name = controller->object().path();
         record_.player.points.push_back({p, time});
+        beforeLast_ = lastPlayer_;
         lastPlayer_ = p;
         // Story and scare volumes the player's centre entered this frame.
         std::vector<std::string> now;
@@ -54,20 +55,30 @@ void RunRecorder::afterFrame(double time) {
         }
         inside_ = now;
     }
-    for (GhostPursuer* ghost : world_.findComponents<GhostPursuer>()) {
+    // Ghosts seen once stay watched: a catch may switch the ghost itself off.
+    for (GhostPursuer* ghost : world_.findComponents<GhostPursuer>())
+        if (std::none_of(ghosts_.begin(), ghosts_.end(), [&](const Ref<GhostPursuer>& g) { return g.get() == ghost; }))
+            ghosts_.emplace_back(ghost);
+    for (const Ref<GhostPursuer>& watched : ghosts_) {
+        GhostPursuer* ghost = watched.get();
+        if (!ghost) continue;
         const std::string path = ghost->object().path();
         auto it = std::find_if(record_.ghosts.begin(), record_.ghosts.end(), [&](const MapPath& g) { return g.name == path; });
         if (it == record_.ghosts.end()) {
             record_.ghosts.push_back({path, {}});
             it = record_.ghosts.end() - 1;
         }
-        it->points.push_back({ghost->object().transform().position(), time});
+        const Vec3 at = ghost->object().transform().position();
+        if (ghost->object().activeInHierarchy()) it->points.push_back({at, time});
         SceneObject* marker = ghost->aiziji;
         const bool alive = marker && marker->activeSelf();
         if (alive && !contains(aliveLast_, path)) aliveLast_.push_back(path);
         if (!alive && contains(aliveLast_, path)) {
             aliveLast_.erase(std::find(aliveLast_.begin(), aliveLast_.end(), path));
-            record_.events.push_back({MapEvent::Kind::Caught, lastPlayer_, time, path});
+            // A catch happens within the catch radius (of the player's feet, so measured on the
+            // ground); a level switching the ghost off does not count.
+            if (std::hypot(at.x - beforeLast_.x, at.z - beforeLast_.z) < ghost->rules().catchRadius + 0.5f)
+                record_.events.push_back({MapEvent::Kind::Caught, beforeLast_, time, path});
         }
     }
     for (DoorRotation* leaf : world_.findComponents<DoorRotation>()) {

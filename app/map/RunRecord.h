@@ -2,12 +2,14 @@
 #include <string>
 #include <vector>
 
+#include "core/Ref.h"
 #include "math/Quat.h"
 #include "math/Vec3.h"
 
 namespace shadeon {
 class World;
 }
+class GhostPursuer;
 
 namespace shadeon::app::map {
 
@@ -57,7 +59,8 @@ private:
     std::vector<std::pair<std::string, float>> leafStart_;  // door leaves seen, with starts_
     std::vector<Quat> starts_;           // each leaf's first rotation
     std::vector<std::string> aliveLast_;  // ghosts whose aiziji was on last frame
-    Vec3 lastPlayer_;
+    std::vector<Ref<GhostPursuer>> ghosts_;
+    Vec3 lastPlayer_, beforeLast_;  // the player this frame and the one before
 };
 
 // Steps the world `frames` frames of 1/fps s with a recorder watching; stops early when the game quits.

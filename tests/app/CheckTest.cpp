@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"TagHiddenFirst",
                  {{"look-ups", E, "Ghost", "AI.Die", "switched off by LevelSetUp (StartSwitches)"}}},
         RuleCase{"SwitchOnFirst", {}},
+        RuleCase{"LookerHidden", {{"look-ups", E, "Lock", "DOORLOCK", "LevelSetUp (StartSwitches) switches it off first"}}},
         RuleCase{"TagTwice", {{"look-ups", E, "Lock", "DOORLOCK.SHUOMING", "it gets the first, \"HintA\""}}},
         RuleCase{"SwitchListOutside",
                  {{"switch-lists", E, "LevelSetUp", "StartSwitches.switchOff[0]", "not an object of this scene"},

@@ -94,7 +94,7 @@ TEST(RunMap, CommandWritesThePictureOrNamesTheProblem) {
     Image written;
     std::string error;
     ASSERT_TRUE(readImageFile(out, written, error)) << error;
-    EXPECT_GE(written.width, 660);
+    EXPECT_GE(written.width, 780);
 }
 
 }  // namespace
