@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandLine.h"
 #include "check/CheckCommand.h"
 #include "check/SceneCheck.h"
 
@@ -112,6 +113,14 @@ TEST(CheckCommand, ExitStatusFollowsTheWorstFinding) {
         EXPECT_EQ(runCheck(c.scenes, kFixtures, out, err), c.status) << out.str() << err.str();
         EXPECT_NE(out.str().find(c.summary), std::string::npos) << out.str();
     }
+}
+
+TEST(CheckCommand, CommandLineTakesSceneNames) {
+    std::ostringstream out, err;
+    const CommandLine cmd = parseCommandLine({"check", "MENU", "LowGame_0"}, out, err);
+    ASSERT_EQ(cmd.command, CommandLine::Command::Check) << err.str();
+    EXPECT_EQ(cmd.checkScenes, (std::vector<std::string>{"MENU", "LowGame_0"}));
+    EXPECT_EQ(parseCommandLine({"check", "--content", "/no/such/folder"}, out, err).exitStatus, 2);
 }
 
 // The shipped scenes keep the rules (scripts/test runs the command too).

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "CommandLine.h"
 #include "StandardWorld.h"
 #include "core/SceneManager.h"
 #include "map/MapCommand.h"
@@ -95,6 +96,31 @@ TEST(RunMap, CommandWritesThePictureOrNamesTheProblem) {
     std::string error;
     ASSERT_TRUE(readImageFile(out, written, error)) << error;
     EXPECT_GE(written.width, 780);
+}
+
+TEST(RunMap, CommandLineReadsTheBandOrNamesTheProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;  // 0: parsed as a map command
+        const char* message;
+    };
+    for (const Case& c : {Case{{"map", "--scene", "MapWalk", "--out", "m.png", "--band", "4:8"}, 0, ""},
+                          Case{{"map", "--scene", "MapWalk", "--out", "m.png", "--band", "8:4"}, 2, "LOW below HIGH"},
+                          Case{{"map", "--scene", "MapWalk", "--out", "m.png", "--band", "x"}, 2, "--band"},
+                          Case{{"map", "--scene", "MapWalk"}, 2, "--out"},
+                          Case{{"map", "--scene", "MapWalk", "--out", "m.png", "--seconds", "0"}, 2, "above 0"}}) {
+        std::ostringstream out, err;
+        const CommandLine cmd = parseCommandLine(c.args, out, err);
+        if (c.status == 0) {
+            ASSERT_EQ(cmd.command, CommandLine::Command::Map) << err.str();
+            EXPECT_EQ(cmd.map.bandLow.value_or(-1), 4.0f);
+            EXPECT_EQ(cmd.map.bandHigh.value_or(-1), 8.0f);
+        } else {
+            EXPECT_EQ(cmd.command, CommandLine::Command::None);
+            EXPECT_EQ(cmd.exitStatus, c.status);
+            EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
+        }
+    }
 }
 
 }  // namespace
