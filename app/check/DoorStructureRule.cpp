@@ -26,6 +26,21 @@ void DoorStructureRule::check(const CheckContext& context, std::vector<Finding>&
         context.report(out, s, name(), o, field.empty() ? "DoorTrigger" : "DoorTrigger." + field, text);
     };
     for (SceneObject* o : objects)
+        for (DoorRotation* leaf : o->getComponents<DoorRotation>()) {
+            auto leafReport = [&](Severity sev, const std::string& field, const std::string& text) {
+                context.report(out, sev, name(), o, "DoorRotation" + (field.empty() ? "" : "." + field), text);
+            };
+            if (leaf->RotationTimeline.empty())
+                leafReport(Severity::Error, "RotationTimeline", "no rotation block: the door never moves");
+            const Transform* parent = o->transform().parent();
+            if (leaf->usesPivotObject() && parent)
+                for (const Transform* sibling : parent->children())
+                    if (sibling->object().name() == "Hinge")
+                        leafReport(Severity::Warning, "",
+                                   "the door makes its pivot \"Hinge\" beside \"" + sibling->object().path() +
+                                       "\", which has that name already");
+        }
+    for (SceneObject* o : objects)
         for (DoorTrigger* zone : o->getComponents<DoorTrigger>()) {
             const Transform* parent = o->transform().parent();
             const Transform* assembly = parent ? parent->parent() : nullptr;
@@ -34,7 +49,13 @@ void DoorStructureRule::check(const CheckContext& context, std::vector<Finding>&
                 report(Severity::Error, o, "",
                        assembly ? "the door assembly \"" + assembly->object().path() + "\" holds no DoorRotation"
                                 : "a door zone must sit under the zones object of a door assembly (ASSEMBLY/ZONES/ZONE)");
-            } else if (zone->Id < 0 || static_cast<std::size_t>(zone->Id) >= rotation->RotationTimeline.size()) {
+            } else if (const auto leaves = assembly->object().getComponentsInChildren<DoorRotation>(true); leaves.size() > 1) {
+                report(Severity::Warning, o, "",
+                       std::to_string(leaves.size()) + " door leaves under \"" + assembly->object().path() +
+                           "\"; the zone turns the first, \"" + rotation->object().path() + "\"");
+            }
+            if (rotation && !rotation->RotationTimeline.empty() &&
+                (zone->Id < 0 || static_cast<std::size_t>(zone->Id) >= rotation->RotationTimeline.size())) {
                 report(Severity::Error, o, "Id",
                        "no rotation block " + std::to_string(zone->Id) + " on \"" + rotation->object().path() + "\" (it has " +
                            std::to_string(rotation->RotationTimeline.size()) + ")");
