@@ -84,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"doors", W, "Door/Zones/Zone", "DoorTrigger", "2 door leaves under \"Door\""}}},
         RuleCase{"GhostStuck",
                  {{"ghosts", E, "Far", "AI", "stops 2 m from the player, not within the catch radius of 1.1 m"},
+                  {"ghosts", W, "Far", "AI.chongsheng", "\"Respawn\" is far off the navigation mesh"},
                   {"ghosts", E, "Legless", "AItwo", "no NavAgent"},
                   {"ghosts", W, "Legless", "AItwo.zhujue", "no player"},
                   {"ghosts", W, "Legless", "AItwo.clips", "1 given"}}},
