@@ -10,6 +10,8 @@
 #include "map/MapCommand.h"
 #include "map/MapPicture.h"
 #include "map/RunRecord.h"
+#include "horror/AI.h"
+#include "physics/CharacterController.h"
 #include "render/ImageFile.h"
 
 using namespace shadeon;
@@ -70,6 +72,37 @@ TEST(RunMap, DrawsTheWallTheVolumeAndThePathWhereTheyStand) {
     };
     EXPECT_GT(at(0.5f)[2], at(0.5f)[0]);
     EXPECT_GT(at(8.9f)[0], at(8.9f)[2]);
+}
+
+// A catch is a ghost's aiziji switched off within its reach of the player; a level switching a
+// far ghost's marker off (a success panel hiding the ghosts, say) is no catch.
+TEST(RunMap, MarksACatchOnlyWithinTheGhostsReach) {
+    StandardWorld standard;
+    World& world = standard.world();
+    SceneObject& player = world.createObject("Player");
+    player.addComponent<CharacterController>();
+    player.transform().setPosition({0, 1, 0});
+    SceneObject* markers[2];
+    const Vec3 places[2] = {{0.8f, 0, 0}, {20, 0, 0}};
+    for (int i = 0; i < 2; ++i) {
+        markers[i] = &world.createObject(i == 0 ? "NearAlive" : "FarAlive");
+        SceneObject& ghost = world.createObject(i == 0 ? "Near" : "Far");
+        ghost.transform().setPosition(places[i]);
+        ghost.addComponent<AI>().aiziji = markers[i];
+    }
+    map::RunRecorder recorder(world);
+    recorder.afterFrame(0.1);
+    recorder.afterFrame(0.2);
+    markers[0]->setActive(false);
+    markers[1]->setActive(false);
+    recorder.afterFrame(0.3);
+    const auto& events = recorder.record().events;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].kind, map::MapEvent::Kind::Caught);
+    EXPECT_EQ(events[0].what, "Near");
+    EXPECT_DOUBLE_EQ(events[0].time, 0.3);
+    ASSERT_EQ(recorder.record().ghosts.size(), 2u);
+    EXPECT_EQ(recorder.record().player.points.size(), 3u);
 }
 
 TEST(RunMap, CommandWritesThePictureOrNamesTheProblem) {
