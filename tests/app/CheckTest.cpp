@@ -6,7 +6,15 @@
 
 #include "CommandLine.h"
 #include "check/CheckCommand.h"
+#include "StandardWorld.h"
 #include "check/SceneCheck.h"
+#include "check/StartPrograms.h"
+#include "core/ClassRegistry.h"
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 
 using namespace shadeon::app;
 using namespace shadeon::app::check;
@@ -126,6 +134,28 @@ TEST(CheckCommand, CommandLineTakesSceneNames) {
     ASSERT_EQ(cmd.command, CommandLine::Command::Check) << err.str();
     EXPECT_EQ(cmd.checkScenes, (std::vector<std::string>{"MENU", "LowGame_0"}));
     EXPECT_EQ(parseCommandLine({"check", "--content", "/no/such/folder"}, out, err).exitStatus, 2);
+}
+
+// Every tag a script's start step looks up is in the start programs the check plays, so a script
+// that gains a look-up is not left unchecked.
+TEST(StartPrograms, CoverEveryTagTheScriptsLookUp) {
+    registerStandardClasses();
+    std::set<std::string> known;
+    for (const std::string& name : shadeon::ClassRegistry::global().names())
+        if (const shadeon::ClassInfo* cls = shadeon::ClassRegistry::global().find(name))
+            for (const StartStep& step : startProgram(*cls))
+                if (step.kind == StartStep::Kind::Look) known.insert(step.key);
+    const std::regex lookUp(R"re(lookUp\("([^"]+)"\))re");
+    int seen = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(SHADEON_SOURCE_DIR "/game")) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), lookUp); m != std::sregex_iterator(); ++m, ++seen)
+            EXPECT_TRUE(known.count((*m)[1])) << entry.path().filename() << " looks up \"" << (*m)[1]
+                                              << "\", which no start program of app/check/StartPrograms.cpp names";
+    }
+    EXPECT_GT(seen, 0);
 }
 
 // The shipped scenes keep the rules (scripts/test runs the command too).
