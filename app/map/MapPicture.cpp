@@ -191,12 +191,14 @@ std::vector<HeightBand> storeyBands(World& world, const RunRecord& run, float st
 Image drawRunMap(World& world, const RunRecord& run, const std::vector<HeightBand>& bands, const MapStyle& style,
                  std::vector<MapPanel>* panels) {
     const std::vector<Box> all = boxes(world);
-    // The level's extent on the ground: every box and every path point.
+    // The level's extent on the ground: every box in a band and every path point.
     float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
     auto grow = [&](float x, float z) {
         minX = std::min(minX, x), maxX = std::max(maxX, x), minZ = std::min(minZ, z), maxZ = std::max(maxZ, z);
     };
-    for (const Box& b : all) grow(b.lo.x, b.lo.z), grow(b.hi.x, b.hi.z);
+    for (const Box& b : all)
+        if (std::any_of(bands.begin(), bands.end(), [&](const HeightBand& h) { return b.hi.y >= h.low && b.lo.y < h.high; }))
+            grow(b.lo.x, b.lo.z), grow(b.hi.x, b.hi.z);
     for (const TimedPoint& p : run.player.points) grow(p.p.x, p.p.z);
     if (minX > maxX) minX = -5, maxX = 5, minZ = -5, maxZ = 5;
     minX -= 1, minZ -= 1, maxX += 1, maxZ += 1;
