@@ -124,8 +124,28 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     play->add_option("--data-dir", p.dataDir, "Root folder of the device file system");
     play->add_option("--content", p.contentDir, "Folder holding scenes/ and config/")->check(CLI::ExistingDirectory);
 
-    if (!args.empty() && args[0] != "run" && args[0] != "play" && args[0].rfind("-", 0) != 0) {
-        err << "shadeon: unknown command '" << args[0] << "' (commands: run, play; see shadeon --help)\n";
+    CLI::App* check = app.add_subcommand("check", "Check scenes against the rules their scripts rely on (all scenes when none is named).");
+    check->add_option("scenes", result.checkScenes, "Scene names");
+    check->add_option("--content", result.checkContentDir, "Folder holding scenes/ and config/")->check(CLI::ExistingDirectory);
+
+    CLI::App* mapCmd = app.add_subcommand("map", "Run a scene headless and draw a top-down map of the run into a PNG file.");
+    MapOptions& m = result.map;
+    std::string band;
+    mapCmd->add_option("--scene", m.scene, "Scene to run")->required();
+    mapCmd->add_option("--input", m.inputFile, "Input script to replay")->check(CLI::ExistingFile);
+    mapCmd->add_option("--seconds", m.seconds, "Unscaled seconds to run (default 30)")
+        ->check(decimalNumber(0, 1e6, true, "a number of seconds above 0, at most 1000000"));
+    mapCmd->add_option("--fps", m.fps, "Frames per second (default 60)")->check(decimalNumber(1, 1000, false, "a number from 1 to 1000"));
+    mapCmd->add_option("--seed", m.seed, "Seed of the random generator (default 0)")->check(wholeNumber(0, UINT64_MAX));
+    mapCmd->add_option("--out", m.out, "PNG file to write")->required();
+    mapCmd->add_option("--band", band, "One height band LOW:HIGH in metres (default: every storey)");
+    mapCmd->add_option("--scale", m.pixelsPerMetre, "Pixels per metre (default 16)")
+        ->check(decimalNumber(1, 200, false, "a number from 1 to 200"));
+    mapCmd->add_option("--data-dir", m.dataDir, "Root folder of the device file system");
+    mapCmd->add_option("--content", m.contentDir, "Folder holding scenes/ and config/")->check(CLI::ExistingDirectory);
+
+    if (!args.empty() && args[0] != "run" && args[0] != "play" && args[0] != "check" && args[0] != "map" && args[0].rfind("-", 0) != 0) {
+        err << "shadeon: unknown command '" << args[0] << "' (commands: run, play, check, map; see shadeon --help)\n";
         result.exitStatus = 2;
         return result;
     }
@@ -133,7 +153,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
     try {
         app.parse(reversed);
     } catch (const CLI::CallForHelp&) {
-        out << (run->parsed() ? run->help() : play->parsed() ? play->help() : app.help());
+        out << (run->parsed() ? run->help() : play->parsed() ? play->help() : check->parsed() ? check->help() : mapCmd->parsed() ? mapCmd->help() : app.help());
         result.exitStatus = 0;
         return result;
     } catch (const CLI::CallForAllHelp&) {
@@ -145,6 +165,25 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, std::ostream&
         if (what.find('\n') != std::string::npos) what = what.substr(0, what.find('\n'));
         err << "shadeon: " << what << "\n";
         result.exitStatus = 2;
+        return result;
+    }
+    if (mapCmd->parsed()) {
+        if (!band.empty()) {
+            static const std::regex pattern(R"(^(-?[0-9]+(\.[0-9]+)?):(-?[0-9]+(\.[0-9]+)?)$)");
+            std::smatch bm;
+            if (!std::regex_match(band, bm, pattern) || std::stof(bm[1]) >= std::stof(bm[3])) {
+                err << "shadeon: --band: expected LOW:HIGH in metres with LOW below HIGH, such as 4:8, got '" << band << "'\n";
+                result.exitStatus = 2;
+                return result;
+            }
+            m.bandLow = std::stof(bm[1]);
+            m.bandHigh = std::stof(bm[3]);
+        }
+        result.command = CommandLine::Command::Map;
+        return result;
+    }
+    if (check->parsed()) {
+        result.command = CommandLine::Command::Check;
         return result;
     }
     if (play->parsed()) {
