@@ -1,5 +1,5 @@
-// Same-work benchmarks: the worlds of ../shared/bench/peer-worlds.txt (or the file named by
-// SHADEON_PEER_WORLDS), rebuilt item by item, and the workloads that were measured on them with
+// Same-work benchmarks: the worlds of ../shared/bench/peer-worlds.txt beside the repository (or
+// the file named by SHADEON_PEER_WORLDS), rebuilt item by item, and the workloads that were measured on them with
 // a general-purpose open-source engine (its 3.2 release, Bullet backend, 60 fixed steps per
 // second). Each benchmark prints our figure and, as "peer_ratio", how many times faster than the
 // peer's median it is (above 1: ahead).
@@ -13,7 +13,7 @@
 //   Peer/script_step   a frame of one per-frame script per object       peer 88 / 252 ns per object
 //   Peer/scene_load    loading a 10,000-object scene                    peer 309 ms
 //
-// Run on one core: taskset -c 2 build/bin/peer_workloads_bench --benchmark_repetitions=3
+// Run: scripts/bench-peer (one core, three rounds)
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -53,8 +53,10 @@ using Section = std::map<std::string, std::vector<std::vector<float>>>;
 
 const std::map<std::string, Section>& worlds() {
     static const std::map<std::string, Section> loaded = [] {
+        // The shared folder beside the repository (or beside the folder of its worktrees).
         const char* env = std::getenv("SHADEON_PEER_WORLDS");
-        const std::string path = env ? env : SHADEON_SOURCE_DIR "/../../shared/bench/peer-worlds.txt";
+        std::string path = env ? env : SHADEON_SOURCE_DIR "/../shared/bench/peer-worlds.txt";
+        if (!env && !std::ifstream(path)) path = SHADEON_SOURCE_DIR "/../../shared/bench/peer-worlds.txt";
         std::ifstream in(path);
         if (!in) throw std::runtime_error("cannot read the peer worlds at " + path + " (set SHADEON_PEER_WORLDS)");
         std::map<std::string, Section> out;
