@@ -1,10 +1,19 @@
 // Tile-by-tile navigation mesh build: voxelise the triangles, keep walkable spans with room for
 // an agent, erode by the agent radius, partition into regions, trace contours, make polygons and
-// their height detail, and hand each tile to Detour.
+// their height detail, and hand each tile to Detour. Tiles are built side by side on worker threads.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
@@ -68,6 +77,31 @@ std::vector<LeafPlan> leafPlans(const NavGeometry& g) {
         plans.push_back(std::move(p));
     }
     return plans;
+}
+
+// A tile built on a worker: its Detour data (freed unless handed to the mesh) or its error.
+struct BuiltTile {
+    unsigned char* data = nullptr;
+    int size = 0;
+    std::exception_ptr error;
+    BuiltTile() = default;
+    BuiltTile(const BuiltTile&) = delete;
+    BuiltTile& operator=(const BuiltTile&) = delete;
+    ~BuiltTile() {
+        if (data) dtFree(data);
+    }
+};
+
+// Threads for one build: the cores this process may run on, at most kMaxBuildThreads.
+constexpr int kMaxBuildThreads = 8;
+int buildThreads() {
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+#endif
+    return std::clamp(cores, 1, kMaxBuildThreads);
 }
 
 // One tile's polygons as Detour tile data, or null when the tile has no walkable ground.
@@ -269,21 +303,42 @@ std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBui
     np.maxPolys = 1 << polyBits;
     check(out->mesh->init(&np) == DT_SUCCESS, "mesh parameters");
 
-    rcContext ctx(false);
     const std::vector<LeafPlan> leaves = leafPlans(g);
-    if (!g.empty())
-        for (int ty = 0; ty < tilesY; ++ty)
-            for (int tx = 0; tx < tilesX; ++tx) {
-                int size = 0;
-                unsigned char* data = buildTile(ctx, cfg, g, s, leaves, tx, ty, meshMin, size);
-                if (!data) continue;
-                dtTileRef ref = 0;
-                if (dtStatusFailed(out->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, &ref))) {
-                    dtFree(data);
-                    throw std::runtime_error("navigation mesh build failed: tile " + std::to_string(tx) + ", " +
-                                             std::to_string(ty) + " (too many polygons; lower tileSize)");
+    if (!g.empty()) {
+        // The tiles are built on worker threads, each with its own Recast context, and handed to
+        // Detour afterwards in row order, so the mesh is the same as one built tile after tile.
+        const int tileTotal = tilesX * tilesY;
+        std::vector<BuiltTile> built(static_cast<std::size_t>(tileTotal));
+        std::atomic<int> next{0};
+        auto work = [&] {
+            rcContext ctx(false);
+            for (int t = next++; t < tileTotal; t = next++) {
+                BuiltTile& b = built[static_cast<std::size_t>(t)];
+                try {
+                    b.data = buildTile(ctx, cfg, g, s, leaves, t % tilesX, t / tilesX, meshMin, b.size);
+                } catch (...) {
+                    b.error = std::current_exception();
                 }
             }
+        };
+        const int workers = std::min(tileTotal, buildThreads());
+        std::vector<std::thread> threads;
+        for (int w = 1; w < workers; ++w) threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
+        for (int t = 0; t < tileTotal; ++t) {
+            BuiltTile& b = built[static_cast<std::size_t>(t)];
+            if (b.error) std::rethrow_exception(b.error);
+            if (!b.data) continue;
+            dtTileRef ref = 0;
+            unsigned char* data = std::exchange(b.data, nullptr);
+            if (dtStatusFailed(out->mesh->addTile(data, b.size, DT_TILE_FREE_DATA, 0, &ref))) {
+                dtFree(data);
+                throw std::runtime_error("navigation mesh build failed: tile " + std::to_string(t % tilesX) + ", " +
+                                         std::to_string(t / tilesX) + " (too many polygons; lower tileSize)");
+            }
+        }
+    }
     const dtNavMesh& mesh = *out->mesh;
     for (int i = 0; i < mesh.getMaxTiles(); ++i)
         if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) out->polygons += tile->header->polyCount;
