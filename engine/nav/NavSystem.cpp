@@ -33,7 +33,7 @@ constexpr float kStallReach = 5.0f;     // [Unit: agent radii]
 constexpr int kFirstCapacity = 64;
 }  // namespace
 
-NavSystem::NavSystem(World& world) : world_(world), preparation_(std::make_shared<detail::NavPreparation>()) {
+NavSystem::NavSystem(World& world) : world_(world), preparation_(std::make_shared<detail::NavPreparation>(world.app())) {
     world.provide<NavSystem>(this);
     world.addSubsystem(this);
     world.scenes().addPreparationStep(preparation_);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 #include <recastnavigation/Recast.h>
 
 #include "nav/detail/Doorways.h"
+#include "nav/detail/NavMeshCache.h"
 #include "nav/detail/NavMeshData.h"
 
 namespace shadeon::detail {
@@ -239,9 +242,65 @@ void collectDoorways(const NavGeometry& g, const NavBuildSettings& s, const std:
     for (std::size_t d = 0; d < out.doorways.size(); ++d) out.setDoorwayOpen(d, false);
 }
 
+// Builds every tile (on worker threads, see above) and adds them to `mesh` in row order; with
+// `blobs`, keeps a copy of each tile's data as built.
+void addBuiltTiles(dtNavMesh& mesh, const rcConfig& cfg, const NavGeometry& g, const NavBuildSettings& s,
+                   const std::vector<LeafPlan>& leaves, int tilesX, int tilesY, const float* meshMin, NavTileBlobs* blobs) {
+    // The tiles are built on worker threads, each with its own Recast context, and handed to
+    // Detour afterwards in row order, so the mesh is the same as one built tile after tile.
+    const int tileTotal = tilesX * tilesY;
+    std::vector<BuiltTile> built(static_cast<std::size_t>(tileTotal));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        rcContext ctx(false);
+        for (int t = next++; t < tileTotal; t = next++) {
+            BuiltTile& b = built[static_cast<std::size_t>(t)];
+            try {
+                b.data = buildTile(ctx, cfg, g, s, leaves, t % tilesX, t / tilesX, meshMin, b.size);
+            } catch (...) {
+                b.error = std::current_exception();
+            }
+        }
+    };
+    const int workers = std::min(tileTotal, buildThreads());
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (int t = 0; t < tileTotal; ++t) {
+        BuiltTile& b = built[static_cast<std::size_t>(t)];
+        if (b.error) std::rethrow_exception(b.error);
+        if (!b.data) continue;
+        if (blobs) blobs->emplace_back(b.data, b.data + b.size);
+        dtTileRef ref = 0;
+        unsigned char* data = std::exchange(b.data, nullptr);
+        if (dtStatusFailed(mesh.addTile(data, b.size, DT_TILE_FREE_DATA, 0, &ref))) {
+            dtFree(data);
+            throw std::runtime_error("navigation mesh build failed: tile " + std::to_string(t % tilesX) + ", " +
+                                     std::to_string(t / tilesX) + " (too many polygons; lower tileSize)");
+        }
+    }
+}
+
+// Adds tiles read from the cache in their order; false as soon as Detour refuses one.
+bool addCachedTiles(dtNavMesh& mesh, const NavTileBlobs& tiles) {
+    for (const auto& t : tiles) {
+        if (t.size() < sizeof(dtMeshHeader) || t.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.size()), DT_ALLOC_PERM));
+        if (!data) return false;
+        std::memcpy(data, t.data(), t.size());
+        dtTileRef ref = 0;
+        if (dtStatusFailed(mesh.addTile(data, static_cast<int>(t.size()), DT_TILE_FREE_DATA, 0, &ref))) {
+            dtFree(data);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBuildSettings& s) {
+std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBuildSettings& s, const std::string& cacheDir) {
     if (auto problem = s.check()) throw std::runtime_error("navigation mesh settings: " + problem.field + " " + problem.what);
     auto out = std::make_unique<NavMeshData>();
     out->settings = s;
@@ -305,38 +364,21 @@ std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBui
 
     const std::vector<LeafPlan> leaves = leafPlans(g);
     if (!g.empty()) {
-        // The tiles are built on worker threads, each with its own Recast context, and handed to
-        // Detour afterwards in row order, so the mesh is the same as one built tile after tile.
-        const int tileTotal = tilesX * tilesY;
-        std::vector<BuiltTile> built(static_cast<std::size_t>(tileTotal));
-        std::atomic<int> next{0};
-        auto work = [&] {
-            rcContext ctx(false);
-            for (int t = next++; t < tileTotal; t = next++) {
-                BuiltTile& b = built[static_cast<std::size_t>(t)];
-                try {
-                    b.data = buildTile(ctx, cfg, g, s, leaves, t % tilesX, t / tilesX, meshMin, b.size);
-                } catch (...) {
-                    b.error = std::current_exception();
-                }
-            }
-        };
-        const int workers = std::min(tileTotal, buildThreads());
-        std::vector<std::thread> threads;
-        for (int w = 1; w < workers; ++w) threads.emplace_back(work);
-        work();
-        for (std::thread& t : threads) t.join();
-        for (int t = 0; t < tileTotal; ++t) {
-            BuiltTile& b = built[static_cast<std::size_t>(t)];
-            if (b.error) std::rethrow_exception(b.error);
-            if (!b.data) continue;
-            dtTileRef ref = 0;
-            unsigned char* data = std::exchange(b.data, nullptr);
-            if (dtStatusFailed(out->mesh->addTile(data, b.size, DT_TILE_FREE_DATA, 0, &ref))) {
-                dtFree(data);
-                throw std::runtime_error("navigation mesh build failed: tile " + std::to_string(t % tilesX) + ", " +
-                                         std::to_string(t / tilesX) + " (too many polygons; lower tileSize)");
-            }
+        const uint64_t key = cacheDir.empty() ? 0 : navCacheKey(g, s);
+        const std::string file = cacheDir.empty() ? std::string() : navCacheFile(cacheDir, key);
+        NavTileBlobs cached;
+        if (!file.empty() && readNavCache(file, key, cached) && !addCachedTiles(*out->mesh, cached)) {
+            // Tiles Detour refused: start again on an empty mesh, so the tiles of the build
+            // below get the same places as in any other build.
+            dtFreeNavMesh(out->mesh);
+            out->mesh = dtAllocNavMesh();
+            check(out->mesh && out->mesh->init(&np) == DT_SUCCESS, "mesh parameters");
+            cached.clear();
+        }
+        if (cached.empty()) {
+            NavTileBlobs blobs;
+            addBuiltTiles(*out->mesh, cfg, g, s, leaves, tilesX, tilesY, meshMin, file.empty() ? nullptr : &blobs);
+            if (!file.empty()) writeNavCache(file, key, blobs);
         }
     }
     const dtNavMesh& mesh = *out->mesh;
