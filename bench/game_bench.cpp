@@ -5,6 +5,7 @@
 //                                    lifting in the next                              (<= 20 us)
 //   Chapter/NavMeshBuild             the navigation mesh of the first chapter, as a load's
 //                                    worker builds it                                 (<= 200 ms)
+//   Chapter/NavMeshFromCache         the same read back from the data folder's cache   (<= 3 ms)
 //   Chapter/Walkthrough              the first chapter simulated headless on one core with the
 //                                    walkthrough's input, as `shadeon run` plays it  (>= 5,000 frames/s)
 //   Live/KeyToMotor                  a key press on SDL's event queue reaching the player's motor as
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -146,6 +148,28 @@ void chapterNavMesh(benchmark::State& state) {
     }
 }
 BENCHMARK(chapterNavMesh)->Name("Chapter/NavMeshBuild")->Unit(benchmark::kMillisecond);
+
+// The same with the application's data folder set: the first load builds the mesh and stores it,
+// every timed one reads it back.
+void chapterNavMeshCached(benchmark::State& state) {
+    game::registerGameClasses();
+    World world;
+    world.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
+    PrefabFiles prefabs;
+    const auto description = prepareSceneText(chapterText(), "scenes/LowGame_0.json", SHADEON_SOURCE_DIR,
+                                              ClassRegistry::global(), world.layers(), prefabs);
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "shadeon-bench-navcache";
+    std::filesystem::remove_all(dir);
+    world.app().setDataDir(dir.string());
+    detail::NavPreparation step(world.app());
+    benchmark::DoNotOptimize(step.prepare(*description));
+    for (auto _ : state) {
+        auto work = step.prepare(*description);
+        benchmark::DoNotOptimize(work);
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(chapterNavMeshCached)->Name("Chapter/NavMeshFromCache")->Unit(benchmark::kMillisecond);
 
 // The runner's world, with input from the walkthrough script.
 void chapterWalkthrough(benchmark::State& state) {

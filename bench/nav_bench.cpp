@@ -181,20 +181,29 @@ void BM_Agents(benchmark::State& state) {
         agents.push_back(&a);
     }
     for (int f = 0; f < 120; ++f) world.step(1.0 / 60);  // let the first searches finish
-    std::size_t next = 0, moving = 0, frames = 0;
+    // Frames each agent has stood still while it still had a path: one that stands for five
+    // seconds short of its destination is stuck and would never arrive.
+    std::vector<int> still(agents.size(), 0);
+    std::size_t next = 0, moving = 0, frames = 0, stuck = 0;
     for (auto _ : state) {
         world.step(1.0 / 60);
         state.PauseTiming();
-        for (NavAgent* a : agents) {
+        for (std::size_t k = 0; k < agents.size(); ++k) {
+            NavAgent* a = agents[k];
+            const bool halted = a->velocity().lengthSquared() <= 0.01f;
+            moving += !halted;
+            still[k] = halted && a->hasPath() ? still[k] + 1 : 0;
+            if (still[k] == 300) ++stuck;
             if (!a->hasPath()) a->setDestination(points[next++ % points.size()]);
-            moving += a->velocity().lengthSquared() > 0.01f;
         }
         ++frames;
         state.ResumeTiming();
     }
     state.counters["moving"] = static_cast<double>(moving) / static_cast<double>(std::max<std::size_t>(frames, 1));
+    state.counters["arrivals"] = static_cast<double>(next);
+    state.counters["stuck"] = static_cast<double>(stuck);
 }
-BENCHMARK(BM_Agents)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Agents)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // A frame of the building with a door in every room doorway (56) and agents walking between
 // random points, with (range 1 = 1) or without one door swinging wide open or shut in it: the

@@ -48,16 +48,14 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineRecord* record = h.promise().record;
-    if (record) record->scheduler->park(*record, kind, amount, std::move(predicate));
+    if (record) record->scheduler->park(*record, kind, amount, predicate);
 }
 
 // ---- scheduler
 
 RoutineScheduler::~RoutineScheduler() {
-    for (RoutineRecord* r : records_) {
-        if (r->root) r->root.destroy();
-        delete r;
-    }
+    for (uint32_t i = 0; i < recordCount_; ++i)
+        if (RoutineRecord& r = record(i); r.root) r.root.destroy();
 }
 
 RoutineId RoutineScheduler::start(Component& owner, Routine routine) {
@@ -78,11 +76,11 @@ RoutineId RoutineScheduler::add(Component& owner, Routine routine) {
         index = free_.back();
         free_.pop_back();
     } else {
-        index = static_cast<uint32_t>(records_.size());
-        records_.push_back(new RoutineRecord());
-        records_.back()->index = index;
+        index = recordCount_++;
+        if ((index >> kBlockBits) >= blocks_.size()) blocks_.push_back(std::make_unique<RoutineRecord[]>(kBlockSize));
+        record(index).index = index;
     }
-    RoutineRecord& r = *records_[index];
+    RoutineRecord& r = record(index);
     r.scheduler = this;
     r.owner = &owner;
     r.root = routine.release();
@@ -102,15 +100,15 @@ void RoutineScheduler::runFirstStep(RoutineId id) {
 }
 
 RoutineRecord* RoutineScheduler::lookup(Entry e) {
-    if (e.index >= records_.size()) return nullptr;
-    RoutineRecord* r = records_[e.index];
-    return (r->generation == e.generation && r->root) ? r : nullptr;
+    if (e.index >= recordCount_) return nullptr;
+    RoutineRecord& r = record(e.index);
+    return (r.generation == e.generation && r.root) ? &r : nullptr;
 }
 
 bool RoutineScheduler::isRunning(RoutineId id) const {
-    if (!id.valid() || id.index >= records_.size()) return false;
-    const RoutineRecord* r = records_[id.index];
-    return r->generation == id.generation && r->root && !r->stopRequested;
+    if (!id.valid() || id.index >= recordCount_) return false;
+    const RoutineRecord& r = record(id.index);
+    return r.generation == id.generation && r.root && !r.stopRequested;
 }
 
 void RoutineScheduler::stop(RoutineId id) {
@@ -173,7 +171,7 @@ void RoutineScheduler::failWait(RoutineRecord& r, const char* what) {
     release(r);
 }
 
-void RoutineScheduler::park(RoutineRecord& r, RoutineWait wait, double amount, std::function<bool()> predicate) {
+void RoutineScheduler::park(RoutineRecord& r, RoutineWait wait, double amount, std::function<bool()>& predicate) {
     r.wait = wait;
     const Entry e{r.index, r.generation};
     switch (wait) {
@@ -185,7 +183,8 @@ void RoutineScheduler::park(RoutineRecord& r, RoutineWait wait, double amount, s
             r.deadline = wait == RoutineWait::Seconds           ? time_.gameTime() + amount
                          : wait == RoutineWait::UnscaledSeconds ? time_.unscaledTime() + amount
                                                                 : 0;
-            r.predicate = std::move(predicate);
+            if (wait == RoutineWait::Until) r.predicate = std::move(predicate);
+            else if (r.predicate) r.predicate = nullptr;
             frameWaits_.push_back(e);
             break;
         case RoutineWait::FixedStep:

@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/Ref.h"
@@ -53,14 +54,19 @@ public:
     void resumeFixedWaits();
     void resumeEndOfFrameWaits();
 
-    // Called by the wait awaiters.
-    void park(RoutineRecord& record, RoutineWait wait, double amount, std::function<bool()> predicate);
+    // Called by the wait awaiters; `predicate` is taken (moved from) only by an Until wait.
+    void park(RoutineRecord& record, RoutineWait wait, double amount, std::function<bool()>& predicate);
 
 private:
     struct Entry {
         uint32_t index;
         uint32_t generation;
     };
+    // Records live in blocks that never move, so waits walk them in memory order.
+    static constexpr uint32_t kBlockBits = 10;
+    static constexpr uint32_t kBlockSize = 1u << kBlockBits;
+    RoutineRecord& record(uint32_t index) { return blocks_[index >> kBlockBits][index & (kBlockSize - 1)]; }
+    const RoutineRecord& record(uint32_t index) const { return blocks_[index >> kBlockBits][index & (kBlockSize - 1)]; }
     RoutineRecord* lookup(Entry e);
     void resume(RoutineRecord& record);
     void finish(RoutineRecord& record);
@@ -69,7 +75,8 @@ private:
 
     const Time& time_;
     Log& log_;
-    std::vector<RoutineRecord*> records_;
+    std::vector<std::unique_ptr<RoutineRecord[]>> blocks_;
+    uint32_t recordCount_ = 0;
     std::vector<uint32_t> free_;
     std::vector<Entry> frameWaits_, fixedWaits_, endWaits_;
     std::vector<Entry> pending_, keep_;  // reused between passes

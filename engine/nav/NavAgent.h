@@ -77,6 +77,9 @@ private:
     Vec3 destination_;       // clamped to the mesh
     Vec3 velocity_;
     float remaining_ = 0;
+    float nearest_ = 0;      // the least remaining distance since the agent last made headway
+    float stalled_ = 0;      // [Unit: s] since then
+    bool pushing_ = false;   // held up near the end, it no longer gives way to other agents
     bool hasPath_ = false;
     float yaw_ = 0;          // [degrees] the yaw the agent last gave its object
 };

@@ -48,8 +48,9 @@ bool NavMeshData::nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const {
 NavMesh::NavMesh(std::unique_ptr<detail::NavMeshData> data) : data_(std::move(data)) {}
 NavMesh::~NavMesh() = default;
 
-std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& settings) {
-    return std::shared_ptr<NavMesh>(new NavMesh(detail::buildNavMeshData(geometry, settings)));
+std::shared_ptr<NavMesh> NavMesh::build(const NavGeometry& geometry, const NavBuildSettings& settings,
+                                        const std::string& cacheDir) {
+    return std::shared_ptr<NavMesh>(new NavMesh(detail::buildNavMeshData(geometry, settings, cacheDir)));
 }
 
 const NavBuildSettings& NavMesh::settings() const { return data_->settings; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "math/Vec3.h"
@@ -22,8 +23,12 @@ public:
     NavMesh& operator=(const NavMesh&) = delete;
 
     // Throws std::runtime_error when the settings are out of their limits or the build fails.
-    // Geometry without walkable ground gives a mesh without polygons.
-    static std::shared_ptr<NavMesh> build(const NavGeometry& geometry, const NavBuildSettings& settings);
+    // Geometry without walkable ground gives a mesh without polygons. With `cacheDir` (a folder),
+    // a mesh built before from the same geometry, door leaves and settings is read from there
+    // instead of built; a cache file that is damaged or for other input is never used: the mesh
+    // is built and the file replaced.
+    static std::shared_ptr<NavMesh> build(const NavGeometry& geometry, const NavBuildSettings& settings,
+                                          const std::string& cacheDir = {});
 
     const NavBuildSettings& settings() const;
     int polygonCount() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "core/SceneManager.h"
@@ -20,10 +21,19 @@ namespace shadeon {
 namespace {
 // An agent closer than this to its destination has arrived, whatever its stopping distance.
 constexpr float kArrivalTolerance = 0.05f;
+// An agent whose path's end is in sight but that has gone on (slower than kStallSpeed of its top
+// speed) without coming kStallProgress nearer for kStallTime is as near as it can get: a wall
+// closer than its radius or other agents keep it off the end. Within kStallReach radii of the
+// end it has arrived.
+constexpr float kStallSpeed = 0.25f;    // [Unit: of its speed]
+constexpr float kStallProgress = 0.01f; // [Unit: m]
+constexpr float kStallTime = 1.0f;      // [Unit: s]
+constexpr float kYieldTime = 0.3f;      // [Unit: s] stalled this long, it stops giving way
+constexpr float kStallReach = 5.0f;     // [Unit: agent radii]
 constexpr int kFirstCapacity = 64;
 }  // namespace
 
-NavSystem::NavSystem(World& world) : world_(world), preparation_(std::make_shared<detail::NavPreparation>()) {
+NavSystem::NavSystem(World& world) : world_(world), preparation_(std::make_shared<detail::NavPreparation>(world.app())) {
     world.provide<NavSystem>(this);
     world.addSubsystem(this);
     world.scenes().addPreparationStep(preparation_);
@@ -213,6 +223,9 @@ void NavSystem::requestDestination(NavAgent& agent, Vec3 target) {
     agent.requested_ = target;
     agent.hasDestination_ = true;
     agent.arrived_ = false;
+    agent.nearest_ = std::numeric_limits<float>::max();
+    agent.stalled_ = 0;
+    agent.pushing_ = false;
     if (agent.slot_ < 0) {
         if (!nearestPoint(target, agent.destination_)) agent.destination_ = target;
         return;
@@ -277,7 +290,9 @@ void NavSystem::afterFrameStep(World& world) {
             const float left = std::max(0.0f, a->remaining_ - std::max(0.0f, a->stoppingDistance));
             speed = std::min(speed, std::sqrt(2 * a->acceleration * left) + 0.1f);
         }
-        crowd_->syncParams(a->slot_, *a, speed);
+        // An agent held up near its end by others stops giving way and walks on, only pushed
+        // aside on contact, so two headed for nearly the same spot do not wait for each other.
+        crowd_->syncParams(a->slot_, *a, speed, !a->pushing_);
     }
     crowd_->update(dt);
     // Moving objects runs no scripts, so the list of agents cannot change in this loop.
@@ -294,6 +309,7 @@ void NavSystem::readBack(NavAgent& a, float dt) {
     a.velocity_ = crowd_->velocity(slot);
     Transform& t = a.transform();
     const Vec3 objectAt = at + Vec3{0, a.baseOffset, 0};
+    const float moved = Vec3::distance(t.position(), objectAt);
     if (t.position() != objectAt) t.setPosition(objectAt);
 
     // Turn the yaw towards the motion, at most angularSpeed.
@@ -327,9 +343,26 @@ void NavSystem::readBack(NavAgent& a, float dt) {
     bool reachesEnd = false;
     a.remaining_ = crowd_->remaining(slot, reachesEnd);
     a.hasPath_ = true;
-    if (reachesEnd && a.remaining_ <= std::max(a.stoppingDistance, kArrivalTolerance)) {
+    bool arrived = reachesEnd && a.remaining_ <= std::max(a.stoppingDistance, kArrivalTolerance);
+    if (!arrived && reachesEnd && a.remaining_ <= kStallReach * a.radius + a.stoppingDistance) {
+        if (a.remaining_ < a.nearest_ - kStallProgress || moved > kStallSpeed * a.speed * dt) {
+            a.nearest_ = std::min(a.nearest_, a.remaining_);
+            a.stalled_ = 0;
+        } else {
+            a.stalled_ += dt;
+            if (a.stalled_ >= kYieldTime) a.pushing_ = true;
+            arrived = a.stalled_ >= kStallTime;
+        }
+    } else {
+        a.nearest_ = a.remaining_;
+        a.stalled_ = 0;
+        a.pushing_ = false;
+    }
+    if (arrived) {
         a.arrived_ = true;
         a.hasPath_ = false;
+        a.stalled_ = 0;
+        a.pushing_ = false;
         crowd_->clearTarget(slot);
     }
 }

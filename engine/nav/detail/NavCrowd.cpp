@@ -154,10 +154,10 @@ int NavCrowd::add(Vec3 position, const NavAgent& agent) {
 
 void NavCrowd::remove(int slot) { active_[static_cast<std::size_t>(slot)] = 0; }
 
-void NavCrowd::syncParams(int slot, const NavAgent& a, float speed) {
+void NavCrowd::syncParams(int slot, const NavAgent& a, float speed, bool avoid) {
     const std::size_t i = static_cast<std::size_t>(slot);
     const Applied& was = applied_[i];
-    const bool avoid = neighbours_[i].count > 0;
+    avoid = avoid && neighbours_[i].count > 0;
     if (was.speed == speed && was.acceleration == a.acceleration && was.radius == a.radius && was.height == a.height &&
         was.avoid == avoid)
         return;

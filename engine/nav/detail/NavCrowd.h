@@ -41,8 +41,9 @@ public:
     void remove(int slot);
     // Passes changed speed, acceleration, radius or height on to the crowd, and turns avoidance
     // of other agents on while any is near.
-    // `speed` is the agent's top speed for this update (lowered while it brakes).
-    void syncParams(int slot, const NavAgent& agent, float speed);
+    // `speed` is the agent's top speed for this update (lowered while it brakes); without
+    // `avoid` it walks straight on even with others near (only pushed apart on contact).
+    void syncParams(int slot, const NavAgent& agent, float speed, bool avoid = true);
 
     Target target(int slot) const;
     // A new path to `position` on polygon `ref`; found over the next updates.

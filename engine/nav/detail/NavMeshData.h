@@ -1,6 +1,7 @@
 #pragma once
 // The Detour side of a NavMesh; included only by the module's own sources.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <recastnavigation/DetourNavMesh.h>
@@ -54,7 +55,11 @@ struct NavMeshData {
 // Builds the tiles of a mesh from world-space triangles. Throws std::runtime_error when the
 // settings are out of their limits, the level needs more tiles than a mesh can address, or a
 // step of the build fails.
-std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& geometry, const NavBuildSettings& settings);
+// With `cacheDir`, a mesh built before from the same geometry and settings is read from that
+// folder instead (a file that is damaged or for other input is built again and replaced), and a
+// new build is stored there.
+std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& geometry, const NavBuildSettings& settings,
+                                              const std::string& cacheDir = {});
 
 inline const float* xyz(const Vec3& v) { return &v.x; }
 inline Vec3 toVec3(const float* p) { return {p[0], p[1], p[2]}; }

@@ -1,16 +1,28 @@
 // Tile-by-tile navigation mesh build: voxelise the triangles, keep walkable spans with room for
 // an agent, erode by the agent radius, partition into regions, trace contours, make polygons and
-// their height detail, and hand each tile to Detour.
+// their height detail, and hand each tile to Detour. Tiles are built side by side on worker threads.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <exception>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
 #include "nav/detail/Doorways.h"
+#include "nav/detail/NavMeshCache.h"
 #include "nav/detail/NavMeshData.h"
 
 namespace shadeon::detail {
@@ -68,6 +80,31 @@ std::vector<LeafPlan> leafPlans(const NavGeometry& g) {
         plans.push_back(std::move(p));
     }
     return plans;
+}
+
+// A tile built on a worker: its Detour data (freed unless handed to the mesh) or its error.
+struct BuiltTile {
+    unsigned char* data = nullptr;
+    int size = 0;
+    std::exception_ptr error;
+    BuiltTile() = default;
+    BuiltTile(const BuiltTile&) = delete;
+    BuiltTile& operator=(const BuiltTile&) = delete;
+    ~BuiltTile() {
+        if (data) dtFree(data);
+    }
+};
+
+// Threads for one build: the cores this process may run on, at most kMaxBuildThreads.
+constexpr int kMaxBuildThreads = 8;
+int buildThreads() {
+    int cores = static_cast<int>(std::thread::hardware_concurrency());
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+#endif
+    return std::clamp(cores, 1, kMaxBuildThreads);
 }
 
 // One tile's polygons as Detour tile data, or null when the tile has no walkable ground.
@@ -205,9 +242,65 @@ void collectDoorways(const NavGeometry& g, const NavBuildSettings& s, const std:
     for (std::size_t d = 0; d < out.doorways.size(); ++d) out.setDoorwayOpen(d, false);
 }
 
+// Builds every tile (on worker threads, see above) and adds them to `mesh` in row order; with
+// `blobs`, keeps a copy of each tile's data as built.
+void addBuiltTiles(dtNavMesh& mesh, const rcConfig& cfg, const NavGeometry& g, const NavBuildSettings& s,
+                   const std::vector<LeafPlan>& leaves, int tilesX, int tilesY, const float* meshMin, NavTileBlobs* blobs) {
+    // The tiles are built on worker threads, each with its own Recast context, and handed to
+    // Detour afterwards in row order, so the mesh is the same as one built tile after tile.
+    const int tileTotal = tilesX * tilesY;
+    std::vector<BuiltTile> built(static_cast<std::size_t>(tileTotal));
+    std::atomic<int> next{0};
+    auto work = [&] {
+        rcContext ctx(false);
+        for (int t = next++; t < tileTotal; t = next++) {
+            BuiltTile& b = built[static_cast<std::size_t>(t)];
+            try {
+                b.data = buildTile(ctx, cfg, g, s, leaves, t % tilesX, t / tilesX, meshMin, b.size);
+            } catch (...) {
+                b.error = std::current_exception();
+            }
+        }
+    };
+    const int workers = std::min(tileTotal, buildThreads());
+    std::vector<std::thread> threads;
+    for (int w = 1; w < workers; ++w) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (int t = 0; t < tileTotal; ++t) {
+        BuiltTile& b = built[static_cast<std::size_t>(t)];
+        if (b.error) std::rethrow_exception(b.error);
+        if (!b.data) continue;
+        if (blobs) blobs->emplace_back(b.data, b.data + b.size);
+        dtTileRef ref = 0;
+        unsigned char* data = std::exchange(b.data, nullptr);
+        if (dtStatusFailed(mesh.addTile(data, b.size, DT_TILE_FREE_DATA, 0, &ref))) {
+            dtFree(data);
+            throw std::runtime_error("navigation mesh build failed: tile " + std::to_string(t % tilesX) + ", " +
+                                     std::to_string(t / tilesX) + " (too many polygons; lower tileSize)");
+        }
+    }
+}
+
+// Adds tiles read from the cache in their order; false as soon as Detour refuses one.
+bool addCachedTiles(dtNavMesh& mesh, const NavTileBlobs& tiles) {
+    for (const auto& t : tiles) {
+        if (t.size() < sizeof(dtMeshHeader) || t.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+        auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(t.size()), DT_ALLOC_PERM));
+        if (!data) return false;
+        std::memcpy(data, t.data(), t.size());
+        dtTileRef ref = 0;
+        if (dtStatusFailed(mesh.addTile(data, static_cast<int>(t.size()), DT_TILE_FREE_DATA, 0, &ref))) {
+            dtFree(data);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
-std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBuildSettings& s) {
+std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBuildSettings& s, const std::string& cacheDir) {
     if (auto problem = s.check()) throw std::runtime_error("navigation mesh settings: " + problem.field + " " + problem.what);
     auto out = std::make_unique<NavMeshData>();
     out->settings = s;
@@ -269,21 +362,25 @@ std::unique_ptr<NavMeshData> buildNavMeshData(const NavGeometry& g, const NavBui
     np.maxPolys = 1 << polyBits;
     check(out->mesh->init(&np) == DT_SUCCESS, "mesh parameters");
 
-    rcContext ctx(false);
     const std::vector<LeafPlan> leaves = leafPlans(g);
-    if (!g.empty())
-        for (int ty = 0; ty < tilesY; ++ty)
-            for (int tx = 0; tx < tilesX; ++tx) {
-                int size = 0;
-                unsigned char* data = buildTile(ctx, cfg, g, s, leaves, tx, ty, meshMin, size);
-                if (!data) continue;
-                dtTileRef ref = 0;
-                if (dtStatusFailed(out->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, &ref))) {
-                    dtFree(data);
-                    throw std::runtime_error("navigation mesh build failed: tile " + std::to_string(tx) + ", " +
-                                             std::to_string(ty) + " (too many polygons; lower tileSize)");
-                }
-            }
+    if (!g.empty()) {
+        const uint64_t key = cacheDir.empty() ? 0 : navCacheKey(g, s);
+        const std::string file = cacheDir.empty() ? std::string() : navCacheFile(cacheDir, key);
+        NavTileBlobs cached;
+        if (!file.empty() && readNavCache(file, key, cached) && !addCachedTiles(*out->mesh, cached)) {
+            // Tiles Detour refused: start again on an empty mesh, so the tiles of the build
+            // below get the same places as in any other build.
+            dtFreeNavMesh(out->mesh);
+            out->mesh = dtAllocNavMesh();
+            check(out->mesh && out->mesh->init(&np) == DT_SUCCESS, "mesh parameters");
+            cached.clear();
+        }
+        if (cached.empty()) {
+            NavTileBlobs blobs;
+            addBuiltTiles(*out->mesh, cfg, g, s, leaves, tilesX, tilesY, meshMin, file.empty() ? nullptr : &blobs);
+            if (!file.empty()) writeNavCache(file, key, blobs);
+        }
+    }
     const dtNavMesh& mesh = *out->mesh;
     for (int i = 0; i < mesh.getMaxTiles(); ++i)
         if (const dtMeshTile* tile = mesh.getTile(i); tile && tile->header) out->polygons += tile->header->polyCount;

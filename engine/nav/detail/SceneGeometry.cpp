@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 
+#include "core/Application.h"
 #include "core/DescribedValues.h"
 #include "core/World.h"
 #include "nav/NavAgent.h"
@@ -181,7 +183,9 @@ std::unique_ptr<PreparedSceneWork> NavPreparation::prepare(const SceneDescriptio
     SceneNavInput input = readSceneNav(description, defaults_);
     if (!input.hasSettings) return std::make_unique<NavWork>(nullptr);
     try {
-        return std::make_unique<NavWork>(NavMesh::build(input.geometry, input.settings));
+        const std::string cacheDir =
+            app_ && !app_->dataDir().empty() ? (std::filesystem::path(app_->dataDir()) / "navmesh").string() : std::string();
+        return std::make_unique<NavWork>(NavMesh::build(input.geometry, input.settings, cacheDir));
     } catch (const std::exception& e) {
         throw SceneDataError(input.settingsLocation + ": " + e.what());
     }

@@ -8,6 +8,10 @@
 #include "nav/NavBuildSettings.h"
 #include "nav/NavGeometry.h"
 
+namespace shadeon {
+class Application;
+}
+
 namespace shadeon::detail {
 
 // Default field values of the collider classes, read once on the main thread (components can
@@ -36,10 +40,14 @@ SceneNavInput readSceneNav(const SceneDescription& description, const ColliderDe
 class NavPreparation final : public ScenePreparationStep {
 public:
     NavPreparation() : defaults_(ColliderDefaults::read()) {}
+    // Keeps built meshes in the "navmesh" folder of the application's data folder (none while
+    // that is not set).
+    explicit NavPreparation(const Application& app) : defaults_(ColliderDefaults::read()), app_(&app) {}
     std::unique_ptr<PreparedSceneWork> prepare(const SceneDescription& description) const override;
 
 private:
     ColliderDefaults defaults_;
+    const Application* app_ = nullptr;
 };
 
 }  // namespace shadeon::detail

@@ -222,6 +222,7 @@ private:
     std::vector<std::unique_ptr<BodyEntry>> bodies_;         // registration order
     std::vector<ColliderEntry*> movers_;                     // moving parties, registration order
     bool moversDirty_ = true;
+    int triggerCount_ = 0;  // registered triggers, counted with the movers
     int dynamicBodies_ = 0;
     uint64_t nextOrder_ = 1;
     uint64_t syncedEpoch_ = ~0ull;

@@ -53,23 +53,30 @@ void BulletBackend::refreshMovers() {
     if (!moversDirty_) return;
     moversDirty_ = false;
     movers_.clear();
-    for (const auto& e : colliders_)
+    triggerCount_ = 0;
+    for (const auto& e : colliders_) {
         if (isMover(*e)) movers_.push_back(e.get());
+        triggerCount_ += e->trigger ? 1 : 0;
+    }
 }
 
 void BulletBackend::updateVolumes() {
     sync();
     refreshMovers();
+    // Every pair has a trigger in it: without one, and none left from the last step, nothing to do.
+    if (triggerCount_ == 0 && pairs_.empty()) return;
 
-    // Pairs overlapping now: each moving party against what its bounds touch.
+    // Pairs overlapping now: each moving party against what its bounds touch (only triggers,
+    // unless it is one itself).
     std::vector<std::pair<ColliderEntry*, ColliderEntry*>> found;
     for (ColliderEntry* m : movers_) {
         const btBroadphaseProxy* proxy = m->object.getBroadphaseHandle();
         if (!proxy) continue;
         candidates_.clear();
+        const bool anyOther = m->trigger;
         walk_.box(*broadphase_, proxy->m_aabbMin, proxy->m_aabbMax, [&](const btBroadphaseProxy* p) {
-            if (ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(p->m_clientObject)))
-                candidates_.push_back(e);
+            ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+            if (e && (anyOther || e->trigger)) candidates_.push_back(e);
         });
         for (ColliderEntry* c : candidates_) {
             if (c == m || !(m->trigger || c->trigger)) continue;

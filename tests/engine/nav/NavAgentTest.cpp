@@ -341,5 +341,68 @@ TEST_F(NavAgentTest, AgentsWithoutAMeshWaitAndJoinWhenOneArrives) {
     EXPECT_NEAR(a.transform().position().x, -5, 0.1);
 }
 
+// Agents wider than the mesh is eroded cannot stand where their middle is closer to a wall than
+// their radius, nor where another agent stands. Sent next to a wall, into a corner or through a
+// narrow door, alone or two to nearly the same place, each must still come to the nearest point
+// it can reach, halt and report arrival.
+TEST_F(NavAgentTest, DestinationsByWallsInCornersAndThroughNarrowDoorsAreReached) {
+    // A 20 x 20 m room split at z = 0 by a wall with a 1.2 m door at x = 4 (mesh eroded 0.4 m:
+    // the door is 0.4 m wide for agents of radius 0.5).
+    const std::vector<Box> room = {floorBox(),
+                                   {"North", {0, 1.5f, 10.2f}, {20, 3, 0.4f}},
+                                   {"East", {10.2f, 1.5f, 0}, {0.4f, 3, 20}},
+                                   {"WallWest", {-3.4f, 1.5f, 0}, {13.6f, 3, 0.4f}},
+                                   {"WallEast", {7.3f, 1.5f, 0}, {5.4f, 3, 0.4f}}};
+    struct Trip {
+        Vec3 from, to;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Trip> trips;
+    };
+    const Case cases[] = {
+        {"0.7 m from the north wall", {{{0, 0, 4}, {-2, 0, 9.3f}}}},
+        {"0.7 m from the east wall", {{{0, 0, 4}, {9.3f, 0, 5}}}},
+        {"in the north-east corner", {{{0, 0, 4}, {9.3f, 0, 9.3f}}}},
+        {"beside the door on the far side", {{{0, 0, 5}, {4.2f, 0, -0.9f}}}},
+        {"in the door", {{{-4, 0, -5}, {4, 0, 0}}}},
+        {"far side of the door by its jamb", {{{-6, 0, 5}, {3.3f, 0, -0.9f}}}},
+        {"two to one spot by the wall", {{{-4, 0, 4}, {-2, 0, 9.3f}}, {{0, 0, 4}, {-1.6f, 0, 9.3f}}}},
+        {"two into the corner", {{{6, 0, 2}, {9.3f, 0, 9.3f}}, {{2, 0, 8}, {9.0f, 0, 9.3f}}}},
+    };
+    for (const Case& c : cases) {
+        load(navScene(room));
+        std::vector<NavAgent*> agents;
+        for (const Trip& t : c.trips) {
+            agents.push_back(&agent(t.from));
+            agents.back()->setDestination(t.to);
+        }
+        int n = 0;
+        auto going = [&] {
+            for (NavAgent* a : agents)
+                if (a->hasPath() || a->velocity().length() > 0.01f) return true;
+            return false;
+        };
+        do {
+            frames(1);
+        } while (++n < 1800 && going());
+        EXPECT_LT(n, 1800) << c.what << ": still going after 30 s";
+        for (std::size_t k = 0; k < agents.size(); ++k) {
+            const NavAgent& a = *agents[k];
+            const Vec3 at = a.transform().position();
+            const Vec3 to = c.trips[k].to;
+            EXPECT_FALSE(a.hasPath()) << c.what << ", agent " << k;
+            EXPECT_LT(a.velocity().length(), 0.01f) << c.what << ", agent " << k;
+            // Alone: on the destination clamped to the mesh. With another one about: next to it.
+            const float reach = agents.size() == 1 ? 0.45f : 1.5f;
+            EXPECT_LT(Vec3::distance(at, to), reach) << c.what << ", agent " << k;
+            if (std::abs(to.z) > 0.3f) {
+                EXPECT_EQ(at.z > 0, to.z > 0) << c.what << ", agent " << k << ": on the wrong side of the wall";
+            }
+        }
+        for (NavAgent* a : agents) world.destroyNow(a->object());
+    }
+}
+
 }  // namespace
 }  // namespace shadeon::test
