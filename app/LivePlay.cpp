@@ -74,19 +74,9 @@ int playLive(const PlayOptions& o, std::ostream& err) {
             return nullptr;
         }
     };
-    const std::string content = settings.contentDir;
-    std::unique_ptr<StandardWorld> standard;
-    try {
-        standard = std::make_unique<StandardWorld>(std::move(settings));
-    } catch (const std::exception& e) {
-        err << "shadeon: " << e.what() << "\n";
-        return 2;
-    }
+    std::unique_ptr<StandardWorld> standard = openSceneWorld(std::move(settings), o.scene, err);
+    if (!standard) return 2;
     World& world = standard->world();
-    if (!world.scenes().sceneExists(o.scene)) {
-        err << "shadeon: --scene: no scene '" << o.scene << "' in " << content << "/scenes\n";
-        return 2;
-    }
     standard->inputSystem().setBackend(&device);
 
     InputRecorder recorder(recordFile);

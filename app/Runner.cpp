@@ -36,6 +36,23 @@ std::string defaultDataDir() {
     return "shadeon-data";
 }
 
+std::unique_ptr<StandardWorld> openSceneWorld(StandardWorldSettings settings, const std::string& scene,
+                                              std::ostream& err) {
+    const std::string content = settings.contentDir;
+    std::unique_ptr<StandardWorld> standard;
+    try {
+        standard = std::make_unique<StandardWorld>(std::move(settings));
+    } catch (const std::exception& e) {
+        err << "shadeon: " << e.what() << "\n";
+        return nullptr;
+    }
+    if (!standard->world().scenes().sceneExists(scene)) {
+        err << "shadeon: --scene: no scene '" << scene << "' in " << content << "/scenes\n";
+        return nullptr;
+    }
+    return standard;
+}
+
 int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
     StandardWorldSettings settings;
     settings.contentDir = findContentDir(o.contentDir);
@@ -45,15 +62,6 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
     settings.screenWidth = o.screenWidth;
     settings.screenHeight = o.screenHeight;
     settings.stepLocked = true;  // the same arguments give the same trace
-    const std::string content = settings.contentDir;
-    std::unique_ptr<StandardWorld> standard;
-    try {
-        standard = std::make_unique<StandardWorld>(std::move(settings));
-    } catch (const std::exception& e) {
-        err << "shadeon: " << e.what() << "\n";
-        return 2;
-    }
-    World& world = standard->world();
     std::unique_ptr<ScriptedInputBackend> backend;
     if (!o.inputFile.empty()) {
         try {
@@ -63,10 +71,9 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
             return 2;
         }
     }
-    if (!world.scenes().sceneExists(o.scene)) {
-        err << "shadeon: --scene: no scene '" << o.scene << "' in " << content << "/scenes\n";
-        return 2;
-    }
+    std::unique_ptr<StandardWorld> standard = openSceneWorld(std::move(settings), o.scene, err);
+    if (!standard) return 2;
+    World& world = standard->world();
 
     std::ofstream traceFile;
     std::ostream* traceOut = &out;

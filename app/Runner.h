@@ -1,7 +1,10 @@
 #pragma once
 #include <iosfwd>
+#include <memory>
+#include <string>
 
 #include "RunOptions.h"
+#include "StandardWorld.h"
 
 namespace shadeon::app {
 
@@ -16,5 +19,11 @@ std::string findContentDir(const std::string& given);
 
 // The default device file-system root: $XDG_DATA_HOME/shadeon or ~/.local/share/shadeon.
 std::string defaultDataDir();
+
+// The world of a command that starts on `scene`: the standard world made from `settings`, or
+// null after one line on `err` when its configuration is refused or the scene does not exist
+// (the command then exits with status 2).
+std::unique_ptr<StandardWorld> openSceneWorld(StandardWorldSettings settings, const std::string& scene,
+                                              std::ostream& err);
 
 }  // namespace shadeon::app

@@ -22,21 +22,16 @@ int runMap(const MapOptions& o, std::ostream& out, std::ostream& err) {
     settings.dataDir = o.dataDir.empty() ? defaultDataDir() : o.dataDir;
     settings.seed = o.seed;
     settings.stepLocked = true;
-    const std::string content = settings.contentDir;
-    std::unique_ptr<StandardWorld> standard;
+    std::unique_ptr<StandardWorld> standard = openSceneWorld(std::move(settings), o.scene, err);
+    if (!standard) return 2;
     std::unique_ptr<ScriptedInputBackend> backend;
     try {
-        standard = std::make_unique<StandardWorld>(std::move(settings));
         if (!o.inputFile.empty()) backend = std::make_unique<ScriptedInputBackend>(InputScript::load(o.inputFile));
     } catch (const std::exception& e) {
         err << "shadeon: " << e.what() << "\n";
         return 2;
     }
     World& world = standard->world();
-    if (!world.scenes().sceneExists(o.scene)) {
-        err << "shadeon: --scene: no scene '" << o.scene << "' in " << content << "/scenes\n";
-        return 2;
-    }
     if (backend) standard->inputSystem().setScriptedBackend(backend.get());
     if (!world.scenes().loadSceneNow(o.scene)) {
         err << "shadeon: scene '" << o.scene << "' cannot be loaded (see the log above)\n";
@@ -50,7 +45,7 @@ int runMap(const MapOptions& o, std::ostream& out, std::ostream& err) {
     if (o.bandLow && o.bandHigh) bands.push_back({*o.bandLow, *o.bandHigh});
     map::MapStyle style;
     style.pixelsPerMetre = o.pixelsPerMetre;
-    style.fontPath = UiSystem::findFontPath(content);
+    style.fontPath = UiSystem::findFontPath(standard->contentDir());
     if (bands.empty()) bands = map::storeyBands(world, run, style.storeyHeight);
     const Image picture = map::drawRunMap(world, run, bands, style);
     if (std::string error; !writePngFile(o.out, picture, error)) {

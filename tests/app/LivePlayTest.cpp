@@ -1,6 +1,7 @@
 // The live loop under SDL's offscreen video driver and OpenAL Soft's null driver: a recorded
 // session replays to the same trace, and closing the window during a background load ends the
 // session with no thread left behind.
+#include <unistd.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -62,7 +63,8 @@ protected:
     }
     void SetUp() override {
         resetStaticState();
-        dir = fs::temp_directory_path() / ("shadeon_live_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir = fs::temp_directory_path() / ("shadeon_live_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                            "_" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

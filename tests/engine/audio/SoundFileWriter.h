@@ -1,5 +1,6 @@
 #pragma once
 // Writes small sound files for the loader tests: WAV by hand, Ogg Vorbis through libvorbisenc.
+#include <unistd.h>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -111,9 +112,11 @@ inline std::string oggTone(int rate, long frames) {
     return out;
 }
 
-// A fresh content root under the temp folder for one test.
+// A fresh content root under the temp folder for one test of this process (two checkouts may
+// run the same test side by side).
 inline std::filesystem::path freshContentRoot(const std::string& name) {
-    const auto root = std::filesystem::temp_directory_path() / ("shadeon_audio_" + name);
+    const auto root =
+        std::filesystem::temp_directory_path() / ("shadeon_audio_" + name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "assets/sounds");
     return root;
