@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Utf8.h"
+
 namespace shadeon {
 
 Layers::Layers() {
@@ -41,7 +43,7 @@ void Layers::loadFile(const std::string& path) {
     try {
         doc = nlohmann::json::parse(in);
     } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(path + ": " + e.what());
+        throw std::runtime_error(path + ": " + escapeInvalidUtf8(e.what()));
     }
     if (!doc.is_array() || doc.size() > kCount)
         throw std::runtime_error(path + ": expected an array of at most 32 layer names");
