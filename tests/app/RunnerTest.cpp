@@ -190,6 +190,29 @@ TEST(RunnerTest, DoorsShowcaseOpensEveryDoor) {
 namespace shadeon::app {
 namespace {
 
+// A stream that takes nothing, as standard output on a full disk.
+class FullBuffer : public std::streambuf {
+protected:
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(RunnerTest, ATraceThatCannotBeWrittenFailsTheRun) {
+    for (const bool toFile : {true, false}) {
+        SCOPED_TRACE(toFile);
+        std::ostringstream err;
+        FullBuffer full;
+        std::ostream out(&full);
+        CommandLine cmd = parseCommandLine({"run", "--scene", "Blink", "--frames", "30", "--trace", toFile ? "/dev/full" : "-"},
+                                           out, err);
+        ASSERT_EQ(cmd.command, CommandLine::Command::Run) << err.str();
+        cmd.run.contentDir = std::string(SHADEON_SOURCE_DIR) + "/tests/app/data";
+        EXPECT_EQ(runTrace(cmd.run, out, err), 1);
+        EXPECT_EQ(err.str(), std::string("shadeon: the trace could not be written to ") +
+                                 (toFile ? "'/dev/full'" : "standard output") + " (disk full?)\n");
+    }
+}
+
 // Text that is not UTF-8 (a log line quoting bad input, a typed byte) is written with U+FFFD in
 // place of each bad byte, and the run goes on.
 TEST(RunnerTest, TraceReplacesBytesThatAreNotUtf8) {
