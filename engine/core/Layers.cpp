@@ -42,7 +42,7 @@ void Layers::loadFile(const std::string& path) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number too large for a double
         throw std::runtime_error(path + ": " + escapeInvalidUtf8(e.what()));
     }
     if (!doc.is_array() || doc.size() > kCount)

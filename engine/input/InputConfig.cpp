@@ -1,5 +1,7 @@
 #include "input/InputConfig.h"
 
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 #include <stdexcept>
 #include <unordered_set>
@@ -94,7 +96,9 @@ private:
 
     float number(const Json& v, const std::string& path) const {
         if (!v.is_number()) fail(path, "expected a number");
-        return v.get<float>();
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= FLT_MAX)) fail(path, fmt::format("number {} out of range for a float", shortDump(v)));
+        return static_cast<float>(d);
     }
 
     bool boolean(const Json& v, const std::string& path) const {
@@ -219,8 +223,9 @@ InputConfig InputConfig::parse(std::string_view text, std::string_view fileName)
     Json root;
     try {
         root = Json::parse(text, check);
-    } catch (const Json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix; keep its line and column.
+    } catch (const Json::exception& e) {
+        // A syntax error or a number too large for a double. Drop the library's
+        // "[json.exception.parse_error.101] " prefix; keep its line and column.
         std::string_view what = e.what();
         if (const size_t close = what.find("] "); what.starts_with('[') && close != std::string_view::npos)
             what.remove_prefix(close + 2);

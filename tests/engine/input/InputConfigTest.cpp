@@ -101,6 +101,11 @@ TEST(InputConfigTest, RefusesBadEntriesNamingFileAndField) {
         // Only one of a repeated key could be kept: refused, in every object.
         {R"({"buttons": [{"name": "J", "keys": ["space"], "name": "K"}]})", "duplicate key \"name\""},
         {R"({"axes": [], "buttons": [], "axes": []})", "duplicate key \"axes\""},
+        {R"({"axes": [{"name": "H", "kind": "keys", "positive": "d", "gravity": 3, "sensitivity": 1e39}]})",
+         "axes[0].sensitivity: number 1e+39 out of range for a float"},
+        // A number too large even for a double is a refusal like bad syntax.
+        {R"({"axes": [{"name": "H", "kind": "keys", "positive": "d", "gravity": 1e399, "sensitivity": 3}]})",
+         "invalid JSON: number overflow parsing '1e399'"},
         // A value quoted in a message is cut short.
         {R"({"buttons": [{"name": "F", "mouseButtons": [[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24]]}]})",
          "buttons[0].mouseButtons[0]: unknown mouse button [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22... "
