@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Probe.h"
 #include "core/SceneDescription.h"
 #include "core/SceneManager.h"
@@ -232,6 +235,37 @@ TEST_F(SceneDataTest, NestingIsLimitedWithAShortRefusal) {
     const std::string deep = std::string(300, '[') + std::string(300, ']');
     EXPECT_NE(load("{\"objects\": [], \"description\": " + deep + "}").find("nested deeper than 256 levels at description[0][0][0] ... [0]"),
               std::string::npos);
+}
+
+// Placed prefabs nest objects further than one file can: the loader counts them all.
+TEST_F(SceneDataTest, ObjectsNestedThroughPrefabsAreLimitedToo) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "shadeon_deep_prefabs";
+    std::filesystem::create_directories(root / "scenes/prefabs");
+    // Deep0 places Deep1 at its innermost object, and so on: 110 levels per file.
+    const auto writeChain = [&](int files) {
+        for (int f = 0; f < files; ++f) {
+            std::string text;
+            for (int i = 0; i < 110; ++i) text += "{\"name\": \"L\", \"children\": [";
+            if (f + 1 < files) text += "{\"prefab\": \"Deep" + std::to_string(f + 1) + "\"}";
+            for (int i = 0; i < 110; ++i) text += "]}";
+            std::ofstream(root / ("scenes/prefabs/Deep" + std::to_string(f) + ".json")) << text;
+        }
+    };
+    world.scenes().setContentRoot(root.string());
+    writeChain(9);  // 990 levels
+    EXPECT_EQ(load(R"({"objects": [{"prefab": "Deep0"}]})"), "");
+    World fresh;  // prefabs are read once per world
+    fresh.scenes().setContentRoot(root.string());
+    writeChain(10);  // 1100 levels
+    try {
+        fresh.scenes().activateText(R"({"objects": [{"prefab": "Deep0"}]})");
+        ADD_FAILURE() << "accepted";
+    } catch (const SceneDataError& e) {
+        const std::string error = e.what();
+        EXPECT_NE(error.find("objects nested deeper than 1000 levels"), std::string::npos) << error.substr(0, 400);
+        EXPECT_LT(error.size(), 1000u);
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(SceneDataTest, RefusedSceneLeavesTheCurrentSceneRunning) {
