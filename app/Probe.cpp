@@ -19,6 +19,9 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
+// As JSON text; bytes that are not UTF-8 (in a probed text, say) become U+FFFD.
+std::string safeDump(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
 // Builds the JSON of one value. Numbers are rounded to 1e-4 like the trace's vectors, so traces
 // stay byte-identical; whole numbers print without a fraction and -0 as 0.
 class JsonValueWriter final : public ValueWriter {
@@ -203,7 +206,7 @@ std::string Probe::valueJson(const Component& c) const {
     const FieldInfo* field = cls_->findField(steps_.front().field, &owner);
     if (!field) {
         cls_->findReading(steps_.front().field)->write(c, w);
-        return w.result().dump();
+        return safeDump(w.result());
     }
     const void* value = field->address(owner->self(const_cast<Component*>(&c)));
     const FieldCodec* codec = field->codec;
@@ -220,25 +223,25 @@ std::string Probe::valueJson(const Component& c) const {
         }
     }
     codec->write(value, w);
-    return w.result().dump();
+    return safeDump(w.result());
 }
 
 void Probe::report(World& world, const Emit& emit) {
     if (!cls_) return;
     std::string path;
     const Component* c = findComponent(world, &path, nullptr);
-    const std::string names = ",\"component\":" + Json(component_).dump() + ",\"field\":" + Json(fieldText_).dump();
+    const std::string names = ",\"component\":" + safeDump(Json(component_)) + ",\"field\":" + safeDump(Json(fieldText_));
     if (!c) {
         if (gone_) return;
         gone_ = true;
-        emit("probe", "\"object\":" + Json(lastPath_).dump() + names + ",\"gone\":true",
+        emit("probe", "\"object\":" + safeDump(Json(lastPath_)) + names + ",\"gone\":true",
              "probe " + lastPath_ + " " + component_ + "." + fieldText_ + " gone");
         return;
     }
     gone_ = false;
     lastPath_ = path;
     const std::string value = valueJson(*c);
-    emit("probe", "\"object\":" + Json(path).dump() + names + ",\"value\":" + value,
+    emit("probe", "\"object\":" + safeDump(Json(path)) + names + ",\"value\":" + value,
          "probe " + path + " " + component_ + "." + fieldText_ + " = " + value);
 }
 

@@ -126,9 +126,16 @@ int runTrace(const RunOptions& o, std::ostream& out, std::ostream& err) {
             trace.quit();
             break;
         }
+        if (!*traceOut) break;  // the trace is lost already: no use running on
     }
     trace.detach();
     traceOut->flush();
+    if (traceFile.is_open()) traceFile.close();
+    if (!*traceOut) {
+        const std::string where = traceOut == &out ? "standard output" : "'" + *o.trace + "'";
+        err << "shadeon: the trace could not be written to " << where << " (disk full?)\n";
+        return 1;
+    }
     return 0;
 }
 

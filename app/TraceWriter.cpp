@@ -34,7 +34,9 @@ Json number(double v) {
 
 Json vec(Vec3 v) { return Json::array({number(rounded(v.x, 1e4)), number(rounded(v.y, 1e4)), number(rounded(v.z, 1e4))}); }
 
-std::string jsonString(const std::string& s) { return Json(s).dump(); }
+// Text that is not valid UTF-8 (a name or message quoting bad input) is written with U+FFFD in
+// place of each bad byte: the trace stays valid JSON and the run goes on.
+std::string jsonString(const std::string& s) { return Json(s).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 std::string readableVec(Vec3 v) {
     return fmt::format("({:.4f}, {:.4f}, {:.4f})", rounded(v.x, 1e4), rounded(v.y, 1e4), rounded(v.z, 1e4));

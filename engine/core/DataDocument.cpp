@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Utf8.h"
+
 namespace shadeon {
 
 using Json = nlohmann::json;
@@ -43,6 +45,7 @@ public:
     explicit ValueBuffer(std::size_t capacity) : data_(std::make_unique_for_overwrite<DataValue[]>(capacity)), capacity_(capacity) {}
     std::size_t size() const { return size_; }
     DataValue& operator[](std::size_t i) { return data_[i]; }
+    const DataValue& operator[](std::size_t i) const { return data_[i]; }
     // The next value, not yet set. Values are written in place: copying one that was just
     // put together in pieces would stall on reading back the parts.
     [[gnu::always_inline]] DataValue& append() {
@@ -100,7 +103,7 @@ public:
     bool binary(Json::binary_t&) { return true; }  // not produced by JSON text
 
     bool start_object(std::size_t) {
-        levels_.push_back({open_.size(), nullptr});
+        enter(false);
         return true;
     }
     bool key(std::string& k) {
@@ -149,7 +152,7 @@ public:
         return close(start, DataValue::Object, size, first);
     }
     bool start_array(std::size_t) {
-        levels_.push_back({open_.size(), nullptr});
+        enter(true);
         return true;
     }
     bool end_array() {
@@ -160,9 +163,16 @@ public:
         return close(start, DataValue::Array, size, first);
     }
 
+    // The parser's message (with its line and column) and where in the document it stopped;
+    // bytes that are not UTF-8 are quoted as \xHH, so the message itself stays valid text.
     template <class Exception>
     bool parse_error(std::size_t, const std::string&, const Exception& e) {
-        throw e;  // the same error the tree parser would raise
+        std::string what = e.what();
+        if (const std::size_t close = what.find("] "); !what.empty() && what[0] == '[' && close != std::string::npos)
+            what.erase(0, close + 2);
+        const std::string at = path();
+        throw DataSyntaxError("not valid JSON" + (at.empty() ? std::string() : " at " + at) + ": " +
+                              escapeInvalidUtf8(what));
     }
 
     void finish(DataDocument& doc) {
@@ -185,10 +195,44 @@ private:
     struct Level {
         std::size_t start;  // where its values begin on the stack
         std::unique_ptr<std::unordered_set<std::string_view>> keys;
+        bool array;
     };
 
-    [[noreturn]] static void duplicate(const std::string& k) {
-        throw DataSyntaxError("duplicate key \"" + k + "\"");
+    void enter(bool array) {
+        if (levels_.size() >= kMaxDataDepth)
+            throw DataSyntaxError("lists and objects nested deeper than " + std::to_string(kMaxDataDepth) +
+                                  " levels at " + path());
+        levels_.push_back({open_.size(), nullptr, array});
+    }
+
+    // Where the parser is, as keys and list positions from the root: "objects[2].children[0]".
+    // Each open object holds its finished members and, when its current value is open, that
+    // value's key last. A deep path keeps its first and last steps.
+    std::string path() const {
+        std::vector<std::string> steps;
+        for (std::size_t i = 0; i < levels_.size(); ++i) {
+            const std::size_t end = i + 1 < levels_.size() ? levels_[i + 1].start : open_.size();
+            const std::size_t held = end - levels_[i].start;
+            if (levels_[i].array)
+                steps.push_back("[" + std::to_string(held) + "]");
+            else if (held % 2 == 1)
+                steps.push_back((steps.empty() ? "" : ".") + escapeInvalidUtf8(utf8Prefix(open_[end - 1].text(), 40)));
+        }
+        constexpr std::size_t kHead = 4, kTail = 6;
+        std::string out;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (steps.size() > kHead + kTail && i == kHead) {
+                out += " ... ";
+                i = steps.size() - kTail;
+            }
+            out += steps[i];
+        }
+        return out;
+    }
+
+    [[noreturn]] void duplicate(const std::string& k) const {
+        const std::string at = path();
+        throw DataSyntaxError((at.empty() ? std::string() : at + ": ") + "duplicate key \"" + escapeInvalidUtf8(k) + "\"");
     }
 
     static uint32_t count(std::size_t n) {
@@ -256,8 +300,8 @@ std::shared_ptr<const DataDocument> DataDocument::parse(std::string_view text) {
     DataDocumentBuilder builder(text.size());
     try {
         Json::sax_parse(text.begin(), text.end(), &builder);
-    } catch (const Json::parse_error& e) {
-        throw DataSyntaxError(std::string("not valid JSON: ") + e.what());
+    } catch (const Json::exception& e) {
+        throw DataSyntaxError("not valid JSON: " + escapeInvalidUtf8(e.what()));
     }
     auto doc = std::shared_ptr<DataDocument>(new DataDocument());
     builder.finish(*doc);
@@ -309,7 +353,7 @@ std::string describeDataValue(const DataValue* value) {
     if (!value) return "nothing";
     std::string text;
     render(*value, text);
-    if (text.size() > kDescribeLimit) text = text.substr(0, kDescribeLimit - 3) + "...";
+    if (text.size() > kDescribeLimit) text = std::string(utf8Prefix(text, kDescribeLimit - 3)) + "...";
     return text;
 }
 

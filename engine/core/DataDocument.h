@@ -42,6 +42,11 @@ struct DataValue {
 };
 static_assert(sizeof(DataValue) == 16);
 
+// How deeply lists and objects may nest in a data file: far beyond what a scene needs (an object
+// and its children list are two levels), and shallow enough that every reader of the document
+// can walk it recursively.
+inline constexpr std::size_t kMaxDataDepth = 256;
+
 // A data file's text that is not valid JSON, or repeats a key within one object.
 class DataSyntaxError : public std::runtime_error {
 public:
@@ -50,7 +55,8 @@ public:
 
 class DataDocument {
 public:
-    // Parses JSON text. Throws DataSyntaxError ("not valid JSON: ..." or "duplicate key "k"");
+    // Parses JSON text. Throws DataSyntaxError ("not valid JSON: ...", "PATH: duplicate key "k"" or
+    // "lists and objects nested deeper than ..."), each naming where in the document it stopped;
     // a number too large for a double is refused with the parser's own range error.
     static std::shared_ptr<const DataDocument> parse(std::string_view text);
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Utf8.h"
+
 namespace shadeon {
 
 Layers::Layers() {
@@ -40,8 +42,8 @@ void Layers::loadFile(const std::string& path) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(path + ": " + e.what());
+    } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number too large for a double
+        throw std::runtime_error(path + ": " + escapeInvalidUtf8(e.what()));
     }
     if (!doc.is_array() || doc.size() > kCount)
         throw std::runtime_error(path + ": expected an array of at most 32 layer names");

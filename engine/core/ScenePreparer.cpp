@@ -113,6 +113,9 @@ private:
 
     static std::string describe(const DataValue& j) { return describeDataValue(&j); }
 
+    // How deeply objects may nest, counting those that placed prefabs bring.
+    static constexpr int kMaxObjectDepth = 1000;
+
     ObjectDesc& obj(uint32_t index) { return out_.objects[index]; }
 
     static float toFloat(const DataValue& n, const std::string& file, const std::string& where, const char* key) {
@@ -274,6 +277,14 @@ private:
         if (j.kind != DataValue::Object)
             fail(file, parentWhere, "", "object #" + std::to_string(index) + ": expected an object, got " + describe(j));
         if (++out_.objectCount > 2000000) fail(file, parentWhere, "", "too many objects");
+        // Placed prefabs nest too, so the file's own nesting limit alone does not bound this.
+        if (depth_ >= kMaxObjectDepth)
+            fail(file, "", "", "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+        ++depth_;
+        struct Leave {
+            int& depth;
+            ~Leave() { --depth; }
+        } leave{depth_};
         if (const DataValue* p = j.find("prefab")) {
             if (p->kind != DataValue::String) fail(file, parentWhere, "\"prefab\"", "expected a prefab name");
             return prefabInstance(std::string(p->text()), &j, file, scope, parentWhere, index);
@@ -444,6 +455,7 @@ private:
     SceneDescription& out_;
     std::atomic<float>* progress_;
     std::vector<std::string> prefabStack_;
+    int depth_ = 0;  // objects open in object()
     std::size_t totalTop_ = 0;
 };
 

@@ -1,6 +1,10 @@
 #include "input/InputConfig.h"
 
+#include <cfloat>
+#include <cmath>
 #include <fstream>
+#include <stdexcept>
+#include <unordered_set>
 #include <cstdint>
 #include <span>
 #include <sstream>
@@ -8,12 +12,24 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "core/Utf8.h"
+
 namespace shadeon {
 namespace {
 
 using Json = nlohmann::json;
 
 using FieldList = std::span<const std::string_view>;
+
+// Deeper than any configuration needs; a deeper file is refused while it is parsed.
+constexpr int kMaxConfigDepth = 32;
+
+// A value as JSON, cut short so a message quoting it stays one short line.
+std::string shortDump(const Json& v) {
+    const std::string text = v.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() <= 60) return text;
+    return std::string(utf8Prefix(text, 57)) + "...";
+}
 
 bool contains(FieldList list, std::string_view s) {
     for (std::string_view item : list)
@@ -80,7 +96,9 @@ private:
 
     float number(const Json& v, const std::string& path) const {
         if (!v.is_number()) fail(path, "expected a number");
-        return v.get<float>();
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= FLT_MAX)) fail(path, fmt::format("number {} out of range for a float", shortDump(v)));
+        return static_cast<float>(d);
     }
 
     bool boolean(const Json& v, const std::string& path) const {
@@ -163,7 +181,7 @@ private:
                     const std::string itemAt = fmt::format("{}[{}]", at, i);
                     const Json& v = value[i];
                     if (!v.is_number_integer() || v.get<int64_t>() < 0 || v.get<int64_t>() >= kMouseButtonCount)
-                        fail(itemAt, fmt::format("unknown mouse button {} (expected 0, 1 or 2)", v.dump()));
+                        fail(itemAt, fmt::format("unknown mouse button {} (expected 0, 1 or 2)", shortDump(v)));
                     button.mouseButtons.push_back(static_cast<int>(v.get<int64_t>()));
                 }
             } else {
@@ -180,15 +198,40 @@ private:
 }  // namespace
 
 InputConfig InputConfig::parse(std::string_view text, std::string_view fileName) {
+    // While parsing: refuse a key given twice in one object (only one could be kept) and
+    // nesting deeper than any configuration needs, before a deep value reaches the reader.
+    std::vector<std::unordered_set<std::string>> keys;  // of each open object
+    std::string problem;
+    auto check = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
+            if (depth >= kMaxConfigDepth) {
+                problem = fmt::format("lists and objects nested deeper than {} levels", kMaxConfigDepth);
+                throw std::invalid_argument(problem);
+            }
+            if (event == Json::parse_event_t::object_start) keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            keys.pop_back();
+        } else if (event == Json::parse_event_t::key) {
+            const std::string& key = parsed.get_ref<const std::string&>();
+            if (!keys.back().insert(key).second) {
+                problem = fmt::format("duplicate key \"{}\"", escapeInvalidUtf8(utf8Prefix(key, 60)));
+                throw std::invalid_argument(problem);
+            }
+        }
+        return true;
+    };
     Json root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix; keep its line and column.
+        root = Json::parse(text, check);
+    } catch (const Json::exception& e) {
+        // A syntax error or a number too large for a double. Drop the library's
+        // "[json.exception.parse_error.101] " prefix; keep its line and column.
         std::string_view what = e.what();
         if (const size_t close = what.find("] "); what.starts_with('[') && close != std::string_view::npos)
             what.remove_prefix(close + 2);
-        throw InputConfigError(fmt::format("{}: invalid JSON: {}", fileName, what));
+        throw InputConfigError(fmt::format("{}: invalid JSON: {}", fileName, escapeInvalidUtf8(what)));
+    } catch (const std::invalid_argument&) {
+        throw InputConfigError(fmt::format("{}: {}", fileName, problem));
     }
     return Reader(std::string(fileName)).read(root);
 }

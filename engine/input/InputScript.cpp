@@ -9,6 +9,8 @@
 
 #include <fmt/format.h>
 
+#include "core/Utf8.h"
+
 namespace shadeon {
 namespace {
 
@@ -84,6 +86,8 @@ private:
     void parseLine(std::string_view line) {
         if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         lineText_ = line;
+        if (const size_t bad = invalidUtf8At(line); bad != std::string_view::npos)
+            fail(fmt::format("not valid UTF-8: byte 0x{:02X} at column {}", static_cast<unsigned char>(line[bad]), bad + 1));
         const std::vector<Word> words = splitWords(line);
         if (words.empty()) return;
         const ScriptTime when = parseTime(words[0].text);

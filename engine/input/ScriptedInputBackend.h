@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "input/InputBackend.h"
@@ -26,15 +27,17 @@ public:
     std::vector<UiAction> takeUiActions();
 
     // True once every event of the script has been applied.
-    bool finished() const { return firstPending_ == script_.events().size(); }
+    bool finished() const { return nextFrame_ == byFrame_.size() && nextSeconds_ == bySeconds_.size(); }
 
     const InputScript& script() const { return script_; }
 
 private:
     InputScript script_;
-    std::vector<bool> applied_;
-    // Events before this index are all applied.
-    size_t firstPending_ = 0;
+    // Event indices in order of due time, for events timed by frame and by seconds; those
+    // before next* are applied. A poll looks only at the events it applies and the next one.
+    std::vector<uint32_t> byFrame_, bySeconds_;
+    size_t nextFrame_ = 0, nextSeconds_ = 0;
+    std::vector<uint32_t> due_;
     RawInputBuilder builder_;
 };
 

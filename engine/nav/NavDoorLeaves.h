@@ -3,7 +3,7 @@
 
 namespace shadeon {
 
-struct ClassInfo;
+class ClassInfo;
 
 // Component classes whose objects are door leaves for the navigation: solids that swing or
 // slide in and out of an opening. The game names its door classes here once, at start-up; a

@@ -61,6 +61,7 @@ void FPS_Input::RemoveButton(Button* button) {
 void FPS_Input::clearAll() {
     buttonList_.clear();
     cameraList_.clear();
+    fingers_.clear();
     lastDispatchWorld_ = nullptr;
     lastDispatchFrame_ = -1;
 }
@@ -76,16 +77,42 @@ void FPS_Input::onFrame() {
     // Handlers cannot change the touch list, but they may register or unregister buttons: the
     // passes below re-read the button list's length and entries at every step.
     const std::vector<Touch>& touches = input->touches();
+    // Fingers gone without an end (the hub missed frames) free their ids.
+    std::erase_if(fingers_, [&](const FingerMapping& m) {
+        return std::none_of(touches.begin(), touches.end(), [&](const Touch& t) { return t.fingerId == m.device; });
+    });
     for (std::size_t i = 0; i < touches.size(); ++i) {
-        const Touch touch = touches[i];
+        Touch touch = touches[i];
+        const int device = touch.fingerId;
+        touch.fingerId = hubFinger(device);
         switch (touch.phase) {
             case TouchPhase::Began: dispatchBegan(touch); break;
             case TouchPhase::Moved:
             case TouchPhase::Stationary: dispatchHold(touch); break;
             case TouchPhase::Ended:
-            case TouchPhase::Canceled: dispatchUp(touch); break;
+            case TouchPhase::Canceled:
+                dispatchUp(touch);
+                std::erase_if(fingers_, [device](const FingerMapping& m) { return m.device == device; });
+                break;
         }
     }
+}
+
+int32_t FPS_Input::hubFinger(int device) {
+    for (const FingerMapping& m : fingers_)
+        if (m.device == device) return m.hub;
+    // The device's own id where it is free to use, so ids stay as the device gave them;
+    // otherwise the lowest id that is.
+    auto taken = [](int32_t id) {
+        return id == kFreeFinger ||
+               std::any_of(fingers_.begin(), fingers_.end(), [id](const FingerMapping& m) { return m.hub == id; });
+    };
+    int32_t hub = device;
+    if (taken(hub))
+        for (hub = 0; taken(hub); ++hub) {
+        }
+    fingers_.push_back({device, hub});
+    return hub;
 }
 
 void FPS_Input::dispatchBegan(const Touch& touch) {

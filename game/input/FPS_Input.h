@@ -81,4 +81,12 @@ private:
     // The world and frame of the last dispatch, so that a second hub in the scene stays silent.
     static inline const shadeon::World* lastDispatchWorld_ = nullptr;
     static inline int64_t lastDispatchFrame_ = -1;
+    // The hub's id for each live device finger. A device may report any id, the free-button
+    // value included; the hub's ids never equal it, so a finger can never pass for "no finger".
+    struct FingerMapping {
+        int device;
+        int32_t hub;
+    };
+    static int32_t hubFinger(int device);
+    static inline std::vector<FingerMapping> fingers_;
 };

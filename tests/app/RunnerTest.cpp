@@ -8,6 +8,8 @@
 
 #include "CommandLine.h"
 #include "Runner.h"
+#include "TraceWriter.h"
+#include "core/World.h"
 
 namespace shadeon::app {
 namespace {
@@ -47,6 +49,7 @@ TEST(RunnerTest, SameArgumentsGiveTheSameTrace) {
 
 TEST(RunnerTest, BadArgumentsAndInputFilesExitWithStatusTwo) {
     const std::string bad = writeTemp("bad.input", "# comment\n0 key w down\n5 jmp\n");
+    const std::string latin1 = writeTemp("latin1.input", "0 key w down\n0.1s click Caf\xE9\n");
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -58,6 +61,7 @@ TEST(RunnerTest, BadArgumentsAndInputFilesExitWithStatusTwo) {
         {{"run", "--input", "/nonexistent/file.input"}, "--input"},
         {{"run", "--scene", "Nowhere"}, "no scene 'Nowhere'"},
         {{"run", "--input", bad}, "bad.input:3: unknown action 'jmp'"},
+        {{"run", "--input", latin1}, "latin1.input:2: not valid UTF-8: byte 0xE9 at column 15"},
         {{"fly"}, "fly"},
         // numeric limits name their range in plain digits
         {{"run", "--frames", "-5"}, "--frames: expected a whole number from 1 to 2147483647, got '-5'"},
@@ -177,6 +181,53 @@ TEST(RunnerTest, DoorsShowcaseOpensEveryDoor) {
         EXPECT_TRUE(turned);
         EXPECT_NE(trace.find(std::string(R"("event":"sound","object":")") + d.root + "/"), std::string::npos);
         EXPECT_NE(trace.find(std::string("\"clip\":\"") + d.clip + "\""), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace shadeon::app
+
+namespace shadeon::app {
+namespace {
+
+// A stream that takes nothing, as standard output on a full disk.
+class FullBuffer : public std::streambuf {
+protected:
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(RunnerTest, ATraceThatCannotBeWrittenFailsTheRun) {
+    for (const bool toFile : {true, false}) {
+        SCOPED_TRACE(toFile);
+        std::ostringstream err;
+        FullBuffer full;
+        std::ostream out(&full);
+        CommandLine cmd = parseCommandLine({"run", "--scene", "Blink", "--frames", "30", "--trace", toFile ? "/dev/full" : "-"},
+                                           out, err);
+        ASSERT_EQ(cmd.command, CommandLine::Command::Run) << err.str();
+        cmd.run.contentDir = std::string(SHADEON_SOURCE_DIR) + "/tests/app/data";
+        EXPECT_EQ(runTrace(cmd.run, out, err), 1);
+        EXPECT_EQ(err.str(), std::string("shadeon: the trace could not be written to ") +
+                                 (toFile ? "'/dev/full'" : "standard output") + " (disk full?)\n");
+    }
+}
+
+// Text that is not UTF-8 (a log line quoting bad input, a typed byte) is written with U+FFFD in
+// place of each bad byte, and the run goes on.
+TEST(RunnerTest, TraceReplacesBytesThatAreNotUtf8) {
+    for (const bool json : {true, false}) {
+        World world;
+        std::ostringstream out, err;
+        TraceWriter trace(out, json, {}, err);
+        trace.attach(world);
+        world.log().error("no object 'Caf\xE9'");
+        world.log().info("fine");
+        trace.detach();
+        const std::string expected = json ? "{\"frame\":0,\"time\":0,\"event\":\"log\",\"level\":\"error\",\"text\":\"no object 'Caf\xEF\xBF\xBD'\"}"
+                                          : "error: no object 'Caf\xE9'";
+        EXPECT_NE(out.str().find(expected), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("fine"), std::string::npos) << out.str();
     }
 }
 

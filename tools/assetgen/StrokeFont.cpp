@@ -73,8 +73,9 @@ void drawText(Image& img, std::string_view text, double x, double y, const TextS
         std::vector<std::pair<double, double>> line;
         auto stroke = [&] {
             for (std::size_t i = 1; i < line.size(); ++i) {
-                const auto [ax, ay] = line[i - 1];
-                const auto [bx, by] = line[i];
+                // Plain variables, not structured bindings: the lambda below captures them.
+                const double ax = line[i - 1].first, ay = line[i - 1].second;
+                const double bx = line[i].first, by = line[i].second;
                 const double pad = style.weight + 2;
                 img.fill([&](double px, double py) { return sdSegment(px, py, ax, ay, bx, by, style.weight); }, color,
                          static_cast<int>(std::min(ax, bx) - pad), static_cast<int>(std::min(ay, by) - pad),

@@ -197,7 +197,6 @@ TEST_F(LifecycleTest, FailingStepIsLoggedAndTheFrameGoesOn) {
     };
     world.createObject("Bad").addComponent<Broken>();
     Probe& p = probe(world.createObject("Good"), "g");
-    Ref<SceneObject> none;
     struct NullUser : Behaviour {
         Ref<SceneObject> missing;
         void onStart() override { missing->setActive(false); }

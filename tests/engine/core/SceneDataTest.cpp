@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Probe.h"
 #include "core/SceneDescription.h"
 #include "core/SceneManager.h"
+#include "core/Utf8.h"
 
 namespace shadeon::test {
 namespace {
@@ -125,7 +129,7 @@ TEST_F(SceneDataTest, BadDataIsRefusedNamingFileObjectAndField) {
         {R"({"objects": [{"name": "A", "id": "door"}, {"name": "B", "id": "door"}]})",
          "scenes/T.json: object \"B\": \"id\": id \"door\" is already used by object \"A\""},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"count": 1, "count": 2}}]}]})",
-         "scenes/T.json: duplicate key \"count\""},
+         "scenes/T.json: objects[0].components[0].fields: duplicate key \"count\""},
         {R"({"objects": [{"name": "A/B"}]})", "scenes/T.json: \"name\": a name cannot contain \"/\", got \"A/B\""},
         {R"({"objects": [{"name": "A"}, {"name": "A"}, {"name": "B", "components": [{"type": "Probe", "fields": {"target": "A"}}]}]})",
          "object \"B\": component Probe: field \"target\": \"A\" names more than one object in scenes/T.json"},
@@ -180,9 +184,88 @@ TEST_F(SceneDataTest, DuplicateKeysAreRefusedInObjectsOfEverySize) {
                   "");
         for (int repeat : {0, count - 1}) {
             const std::string scene = "{\"objects\": [], \"description\": {\"inner\": " + membersObject(count, repeat) + "}}";
-            EXPECT_EQ(load(scene), "scenes/T.json: duplicate key \"k" + std::to_string(repeat) + "\"");
+            EXPECT_EQ(load(scene), "scenes/T.json: description.inner: duplicate key \"k" + std::to_string(repeat) + "\"");
         }
     }
+}
+
+// A message that quotes bad text stays valid UTF-8 itself, so every log and trace can carry it.
+TEST_F(SceneDataTest, TextThatIsNotUtf8IsRefusedWithAMessageThatIs) {
+    std::string longName;
+    for (int i = 0; i < 40; ++i) longName += "\xC3\xA9";  // é, two bytes each
+    const BadCase cases[] = {
+        // A Latin-1 byte in a UI text: the parser stops there, and the message says where.
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", \"fields\": {\"label\": \"Caf\xE9\"}}]}]}",
+         "scenes/T.json: not valid JSON at objects[0].components[0].fields.label: "},
+        {"{\"objects\": [{\"na\xFFme\": \"A\"}]}", "scenes/T.json: not valid JSON at objects[0]: "},
+        // A long value shown cut short is never cut inside a character.
+        {nullptr, "\"position\": expected [x, y, z], got \"\xC3\xA9"},
+    };
+    for (const BadCase& c : cases) {
+        const std::string scene =
+            c.scene ? c.scene : "{\"objects\": [{\"name\": \"A\", \"position\": \"" + longName + "\"}]}";
+        SCOPED_TRACE(c.message);
+        const std::string error = load(scene);
+        EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error;
+        EXPECT_EQ(invalidUtf8At(error), std::string::npos) << "got: " << error;
+    }
+}
+
+// Nesting "children" as deep as a scene file allows; `levels` objects in all.
+std::string nestedScene(int levels) {
+    std::string s = "{\"objects\": [";
+    for (int i = 0; i < levels; ++i) s += "{\"name\": \"N\", \"children\": [";
+    for (int i = 0; i < levels; ++i) s += "]}";
+    return s + "]}";
+}
+
+TEST_F(SceneDataTest, NestingIsLimitedWithAShortRefusal) {
+    EXPECT_EQ(load(nestedScene(120)), "");  // far deeper than any shipped scene
+    EXPECT_EQ(world.find("N")->transform().childCount(), 1);
+    for (int levels : {130, 20000, 200000}) {
+        SCOPED_TRACE(levels);
+        const std::string error = load(nestedScene(levels));
+        EXPECT_NE(error.find("scenes/T.json: lists and objects nested deeper than 256 levels at "
+                             "objects[0].children[0] ... .children[0].children[0].children[0]"),
+                  std::string::npos)
+            << error.substr(0, 400);
+        EXPECT_LT(error.size(), 400u);
+    }
+    // A deep list in a field value is refused the same way.
+    const std::string deep = std::string(300, '[') + std::string(300, ']');
+    EXPECT_NE(load("{\"objects\": [], \"description\": " + deep + "}").find("nested deeper than 256 levels at description[0][0][0] ... [0]"),
+              std::string::npos);
+}
+
+// Placed prefabs nest objects further than one file can: the loader counts them all.
+TEST_F(SceneDataTest, ObjectsNestedThroughPrefabsAreLimitedToo) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "shadeon_deep_prefabs";
+    std::filesystem::create_directories(root / "scenes/prefabs");
+    // Deep0 places Deep1 at its innermost object, and so on: 110 levels per file.
+    const auto writeChain = [&](int files) {
+        for (int f = 0; f < files; ++f) {
+            std::string text;
+            for (int i = 0; i < 110; ++i) text += "{\"name\": \"L\", \"children\": [";
+            if (f + 1 < files) text += "{\"prefab\": \"Deep" + std::to_string(f + 1) + "\"}";
+            for (int i = 0; i < 110; ++i) text += "]}";
+            std::ofstream(root / ("scenes/prefabs/Deep" + std::to_string(f) + ".json")) << text;
+        }
+    };
+    world.scenes().setContentRoot(root.string());
+    writeChain(9);  // 990 levels
+    EXPECT_EQ(load(R"({"objects": [{"prefab": "Deep0"}]})"), "");
+    World fresh;  // prefabs are read once per world
+    fresh.scenes().setContentRoot(root.string());
+    writeChain(10);  // 1100 levels
+    try {
+        fresh.scenes().activateText(R"({"objects": [{"prefab": "Deep0"}]})");
+        ADD_FAILURE() << "accepted";
+    } catch (const SceneDataError& e) {
+        const std::string error = e.what();
+        EXPECT_NE(error.find("objects nested deeper than 1000 levels"), std::string::npos) << error.substr(0, 400);
+        EXPECT_LT(error.size(), 1000u);
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(SceneDataTest, RefusedSceneLeavesTheCurrentSceneRunning) {

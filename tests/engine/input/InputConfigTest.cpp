@@ -98,6 +98,18 @@ TEST(InputConfigTest, RefusesBadEntriesNamingFileAndField) {
          "buttons[0].mouseButtons[0]: unknown mouse button \"left\" (expected 0, 1 or 2)"},
         {R"({"buttons": [{"name": "F"}]})", "buttons[0]: a button needs a key or a mouse button"},
         {R"({"buttons": [{"name": "F", "keys": ["e"], "key": "e"}]})", "buttons[0].key: unknown field"},
+        // Only one of a repeated key could be kept: refused, in every object.
+        {R"({"buttons": [{"name": "J", "keys": ["space"], "name": "K"}]})", "duplicate key \"name\""},
+        {R"({"axes": [], "buttons": [], "axes": []})", "duplicate key \"axes\""},
+        {R"({"axes": [{"name": "H", "kind": "keys", "positive": "d", "gravity": 3, "sensitivity": 1e39}]})",
+         "axes[0].sensitivity: number 1e+39 out of range for a float"},
+        // A number too large even for a double is a refusal like bad syntax.
+        {R"({"axes": [{"name": "H", "kind": "keys", "positive": "d", "gravity": 1e399, "sensitivity": 3}]})",
+         "invalid JSON: number overflow parsing '1e399'"},
+        // A value quoted in a message is cut short.
+        {R"({"buttons": [{"name": "F", "mouseButtons": [[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24]]}]})",
+         "buttons[0].mouseButtons[0]: unknown mouse button [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22... "
+         "(expected 0, 1 or 2)"},
     };
     for (const auto& c : cases) {
         try {
@@ -106,6 +118,17 @@ TEST(InputConfigTest, RefusesBadEntriesNamingFileAndField) {
         } catch (const InputConfigError& e) {
             EXPECT_EQ(std::string(e.what()), std::string("config/input.json: ") + c.error) << c.json;
         }
+    }
+}
+
+TEST(InputConfigTest, DeepNestingIsRefusedInOneShortLine) {
+    for (int depth : {40, 30000}) {
+        const std::string json = R"({"buttons": [{"name": "F", "mouseButtons": )" + std::string(depth, '[') +
+                                 std::string(depth, ']') + "}]}";
+        EXPECT_THAT([&] { InputConfig::parse(json, "config/input.json"); },
+                    testing::ThrowsMessage<InputConfigError>(
+                        testing::StrEq("config/input.json: lists and objects nested deeper than 32 levels")))
+            << depth;
     }
 }
 

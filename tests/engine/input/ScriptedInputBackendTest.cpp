@@ -66,6 +66,22 @@ TEST_F(ScriptedBackendTest, EventsNeedNotBeSortedAndOneFrameAppliesInFileOrder) 
     EXPECT_TRUE(state_.key(Key::B)) << "held keys stay held";
 }
 
+TEST_F(ScriptedBackendTest, FrameAndSecondTimesDueTogetherApplyInFileOrder) {
+    // 0.05 s at 60 fps is frame 3: both pairs fall due at once, each in the order written.
+    start("3 key a up\n0.05s key b down\n0.05s key a down\n3 key b up\n9 key c down\n0.2s key c up\n");
+    stepTo(2);
+    EXPECT_FALSE(state_.key(Key::A));
+    stepTo(3);
+    EXPECT_TRUE(state_.key(Key::A));
+    EXPECT_FALSE(state_.key(Key::B));
+    stepTo(11);
+    EXPECT_TRUE(state_.key(Key::C));
+    EXPECT_FALSE(backend_->finished());
+    stepTo(12);  // 0.2 s
+    EXPECT_FALSE(state_.key(Key::C));
+    EXPECT_TRUE(backend_->finished());
+}
+
 TEST_F(ScriptedBackendTest, MouseMotionLastsOneFrameAndAddsUp) {
     start("2 mousemove 3 4\n2 mousemove 1 -1\n2 mousewheel 1\n2 mousewheel 2\n4 mousepos 50 60\n");
     EXPECT_EQ(stepTo(1).mouseMotion, (Vec2{0, 0}));

@@ -137,13 +137,13 @@ TEST_F(SdlInputBackendTest, MouseButtonsMotionPositionAndWheelAreYUp) {
     start(false);
     frame({motionEvent(10, 20, 3, 4), motionEvent(12, 18, 2, -2), buttonEvent(SDL_BUTTON_RIGHT, true, 12, 18),
            wheelEvent(2)});
-    EXPECT_EQ(state_.mousePosition, Vec2(12, kHeight - 1 - 18));
-    EXPECT_EQ(state_.mouseMotion, Vec2(5, -2));  // SDL's y grows downward
+    EXPECT_EQ(state_.mousePosition, (Vec2{12, kHeight - 1 - 18}));
+    EXPECT_EQ(state_.mouseMotion, (Vec2{5, -2}));  // SDL's y grows downward
     EXPECT_TRUE(state_.mouseButtons[1]);
     EXPECT_FALSE(state_.mouseButtons[0]);
     EXPECT_EQ(state_.mouseWheel, 2);
     frame({buttonEvent(SDL_BUTTON_LEFT, true, 12, 18), buttonEvent(SDL_BUTTON_MIDDLE, true, 12, 18)});
-    EXPECT_EQ(state_.mouseMotion, Vec2(0, 0));  // motion and wheel are this frame's only
+    EXPECT_EQ(state_.mouseMotion, (Vec2{0, 0}));  // motion and wheel are this frame's only
     EXPECT_EQ(state_.mouseWheel, 0);
     EXPECT_TRUE(state_.mouseButtons[0] && state_.mouseButtons[1] && state_.mouseButtons[2]);
     EXPECT_TRUE(state_.touches.empty());
@@ -179,11 +179,11 @@ TEST_F(SdlInputBackendTest, FingersGetSmallIdsYUpPixelsAndPhases) {
     ASSERT_EQ(state_.touches.size(), 2u);
     EXPECT_EQ(state_.touches[0].fingerId, 0);
     EXPECT_EQ(state_.touches[0].phase, TouchPhase::Began);
-    EXPECT_EQ(state_.touches[0].position, Vec2(400, 450));
+    EXPECT_EQ(state_.touches[0].position, (Vec2{400, 450}));
     EXPECT_EQ(state_.touches[1].fingerId, 1);
     frame({fingerEvent(SDL_FINGERMOTION, 9001, 0.5f, 0.5f)});
     EXPECT_EQ(state_.touches[0].phase, TouchPhase::Moved);
-    EXPECT_EQ(state_.touches[0].deltaPosition, Vec2(0, -150));
+    EXPECT_EQ(state_.touches[0].deltaPosition, (Vec2{0, -150}));
     EXPECT_EQ(state_.touches[1].phase, TouchPhase::Stationary);
     frame({fingerEvent(SDL_FINGERUP, 9001, 0.5f, 0.5f), fingerEvent(SDL_FINGERMOTION, 777, 0.2f, 0.2f)});
     ASSERT_EQ(state_.touches.size(), 2u);  // a finger never seen down is ignored
@@ -192,7 +192,7 @@ TEST_F(SdlInputBackendTest, FingersGetSmallIdsYUpPixelsAndPhases) {
     ASSERT_EQ(state_.touches.size(), 2u);
     EXPECT_EQ(state_.touches[0].fingerId, 1);
     EXPECT_EQ(state_.touches[1].fingerId, 0);  // the freed number is taken again
-    EXPECT_EQ(state_.touches[1].position, Vec2(0, kHeight));
+    EXPECT_EQ(state_.touches[1].position, (Vec2{0, kHeight}));
     EXPECT_FALSE(state_.mouseButtons[0]);  // fingers do not press the mouse here
 }
 
@@ -201,20 +201,20 @@ TEST_F(SdlInputBackendTest, EmulatedFingersFollowTheMouseButtonsAndTheMouseRepor
     frame({motionEvent(100, 100, 1, 1), buttonEvent(SDL_BUTTON_LEFT, true, 100, 100)});
     ASSERT_EQ(state_.touches.size(), 1u);
     EXPECT_EQ(state_.touches[0].fingerId, 0);
-    EXPECT_EQ(state_.touches[0].position, Vec2(100, kHeight - 101));
+    EXPECT_EQ(state_.touches[0].position, (Vec2{100, kHeight - 101}));
     frame({motionEvent(110, 90, 10, -10), buttonEvent(SDL_BUTTON_RIGHT, true, 110, 90)});
     ASSERT_EQ(state_.touches.size(), 2u);
     EXPECT_EQ(state_.touches[0].phase, TouchPhase::Moved);
-    EXPECT_EQ(state_.touches[0].deltaPosition, Vec2(10, 10));
+    EXPECT_EQ(state_.touches[0].deltaPosition, (Vec2{10, 10}));
     EXPECT_EQ(state_.touches[1].fingerId, 1);
     frame({motionEvent(300, 300, 190, 210)});
     EXPECT_EQ(state_.touches[1].phase, TouchPhase::Stationary);  // the second finger is held still
-    EXPECT_EQ(state_.touches[1].position, Vec2(110, kHeight - 91));
+    EXPECT_EQ(state_.touches[1].position, (Vec2{110, kHeight - 91}));
     frame({buttonEvent(SDL_BUTTON_LEFT, false, 300, 300), wheelEvent(1)});
     EXPECT_EQ(state_.touches[0].phase, TouchPhase::Ended);
     for (const RawInput& f : frames_) {
         EXPECT_FALSE(f.mouseButtons[0] || f.mouseButtons[1]);
-        EXPECT_EQ(f.mouseMotion, Vec2(0, 0));
+        EXPECT_EQ(f.mouseMotion, (Vec2{0, 0}));
         EXPECT_EQ(f.mouseWheel, 0);
     }
 }
@@ -230,7 +230,7 @@ TEST_F(SdlInputBackendTest, TextResizeAndCloseArrive) {
     EXPECT_EQ(state_.screenHeight, 720);
     frame({fingerEvent(SDL_FINGERDOWN, 1, 0.5f, 0.5f)});
     EXPECT_EQ(state_.text, "");
-    EXPECT_EQ(state_.touches[0].position, Vec2(640, 360));  // fingers scale to the new size
+    EXPECT_EQ(state_.touches[0].position, (Vec2{640, 360}));  // fingers scale to the new size
     EXPECT_FALSE(backend_->closeRequested());
     frame({windowEvent(SDL_WINDOWEVENT_CLOSE)});
     EXPECT_TRUE(backend_->closeRequested());

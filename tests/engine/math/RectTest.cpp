@@ -8,7 +8,7 @@ TEST(RectTest, ContainsIsHalfOpen) {
     const Rect r{10, 20, 30, 40};
     EXPECT_EQ(r.xMax(), 40);
     EXPECT_EQ(r.yMax(), 60);
-    EXPECT_EQ(r.center(), Vec2(25, 40));
+    EXPECT_EQ(r.center(), (Vec2{25, 40}));
     EXPECT_TRUE(r.contains({10, 20}));   // minimum corner inside
     EXPECT_TRUE(r.contains({39.9f, 59.9f}));
     EXPECT_FALSE(r.contains({40, 30}));  // maximum edges outside

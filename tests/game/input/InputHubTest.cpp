@@ -166,6 +166,27 @@ TEST_F(InputHubTest, FingersAreRoutedByIdAndAHeldButtonIgnoresASecondFinger) {
     EXPECT_EQ(frame({touchAt(3, TouchPhase::Began, cam, {-2, 0, 0})}), (Reports{"pad down 3 (held by 1111)"}));
 }
 
+// A device may report the free-button value itself as a finger id: that finger holds only the
+// button it touched, under an id of the hub's, and every other button stays free.
+TEST_F(InputHubTest, AFingerIdEqualToTheFreeValueHoldsOnlyItsOwnButton) {
+    shadeon::Camera& cam = guiCamera({0, 0, -10});
+    ProbeButton& pad = button("pad", quad({-2, 0, 0}), &cam);
+    ProbeButton& jump = button("jump", quad({2, 0, 0}), &cam);
+    const int sentinel = FPS_Input::kFreeFinger;
+
+    EXPECT_EQ(frame({touchAt(sentinel, TouchPhase::Began, cam, {-2, 0, 0})}), (Reports{"pad down 0 (held by 1111)"}));
+    EXPECT_EQ(pad.btnInfo.fingerId, 0);
+    // Device finger 0 comes next: its own id is taken, so it gets the next free one.
+    EXPECT_EQ(frame({touch(sentinel, TouchPhase::Moved), touchAt(0, TouchPhase::Began, cam, {2, 0, 0})}),
+              (Reports{"pad hold 0 (held by 0)", "jump down 1 (held by 1111)"}));
+    EXPECT_EQ(frame({touch(0, TouchPhase::Ended), touch(sentinel, TouchPhase::Stationary)}),
+              (Reports{"jump up 1 (held by 1111)", "pad hold 0 (held by 0)"}));
+    EXPECT_EQ(frame({touch(sentinel, TouchPhase::Ended)}), (Reports{"pad up 0 (held by 1111)"}));
+    EXPECT_EQ(jump.btnInfo.fingerId, FPS_Input::kFreeFinger);
+    // Ids are the device's again once free.
+    EXPECT_EQ(frame({touchAt(5, TouchPhase::Began, cam, {2, 0, 0})}), (Reports{"jump down 5 (held by 1111)"}));
+}
+
 TEST_F(InputHubTest, RecordsSharingAColliderAreClaimedInRegistrationOrder) {
     shadeon::Camera& cam = guiCamera({0, 0, -10});
     shadeon::BoxCollider& shared = quad({0, 0, 0});
