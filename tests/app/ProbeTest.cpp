@@ -7,24 +7,14 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "RunCommand.h"
 #include "Runner.h"
 
 namespace shadeon::app {
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    CommandLine cmd = parseCommandLine(args, out, err);
-    if (cmd.command == CommandLine::Command::None) return {cmd.exitStatus, out.str(), err.str()};
-    cmd.run.contentDir = std::string(SHADEON_SOURCE_DIR) + "/tests/app/data";
-    const int status = runTrace(cmd.run, out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = test::RunResult;
+Result run(const std::vector<std::string>& args) { return test::runCommand(args); }
 
 int count(const std::string& text, const std::string& part) {
     int n = 0;

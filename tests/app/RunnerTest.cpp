@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "RunCommand.h"
 #include "Runner.h"
 #include "TraceWriter.h"
 #include "core/World.h"
@@ -14,19 +15,8 @@
 namespace shadeon::app {
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-Result run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    CommandLine cmd = parseCommandLine(args, out, err);
-    if (cmd.command == CommandLine::Command::None) return {cmd.exitStatus, out.str(), err.str()};
-    cmd.run.contentDir = std::string(SHADEON_SOURCE_DIR) + "/tests/app/data";
-    int status = runTrace(cmd.run, out, err);
-    return {status, out.str(), err.str()};
-}
+using Result = test::RunResult;
+Result run(const std::vector<std::string>& args) { return test::runCommand(args); }
 
 std::string writeTemp(const std::string& name, const std::string& text) {
     const auto path = std::filesystem::temp_directory_path() / ("shadeon_runner_" + name);
