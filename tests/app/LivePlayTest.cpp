@@ -15,6 +15,7 @@
 
 #include "CommandLine.h"
 #include "LivePlay.h"
+#include "SdlEvents.h"
 #include "Runner.h"
 #include "StandardWorld.h"
 #include "core/Core.h"
@@ -31,29 +32,9 @@ int threadCount() {
 }
 
 void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
-SDL_Event key(SDL_Scancode code, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    return e;
-}
-SDL_Event motion(int x, int y, int dx, int dy) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = dx;
-    e.motion.yrel = dy;
-    return e;
-}
-SDL_Event button(Uint8 b, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = b;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
+SDL_Event key(SDL_Scancode code, bool down) { return test::keyEvent(code, down); }
+constexpr auto motion = test::motionEvent;
+constexpr auto button = test::buttonEvent;
 
 class LivePlayTest : public ::testing::Test {
 protected:

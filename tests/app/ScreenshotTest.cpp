@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "ImageDifference.h"
 #include "Runner.h"
 #include "render/Display.h"
 #include "render/ImageFile.h"
@@ -35,29 +36,8 @@ const View kViews[] = {
     {"lowgame0-cellar-flashlight", {"--scene", "LowGame_0", "--frames", "151", "--shot", "150"}, "LowGame_0-150.png"},
 };
 
-struct Difference {
-    double mean = 0;       // per channel, 0..255
-    double farShare = 0;   // share of pixels with a channel off by more than 40
-};
-
-Difference compare(const Image& a, const Image& b) {
-    Difference d;
-    const std::size_t pixels = static_cast<std::size_t>(a.width) * a.height;
-    std::size_t far = 0;
-    double sum = 0;
-    for (std::size_t i = 0; i < pixels; ++i) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) {
-            const int diff = std::abs(a.rgba[i * 4 + c] - b.rgba[i * 4 + c]);
-            sum += diff;
-            worst = std::max(worst, diff);
-        }
-        far += worst > 40 ? 1 : 0;
-    }
-    d.mean = sum / (pixels * 3.0);
-    d.farShare = static_cast<double>(far) / pixels;
-    return d;
-}
+using Difference = test::ImageDifference;
+Difference compare(const Image& a, const Image& b) { return test::compareImages(a, b); }
 
 bool canDraw(std::string& why) { return Display::openHeadless(1, 1, GraphicsApi::Desktop, why) != nullptr; }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "ImageDifference.h"
 #include "Runner.h"
 #include "render/Display.h"
 #include "render/ImageFile.h"
@@ -55,20 +56,9 @@ void writePlainPicture(const fs::path& path, std::uint8_t r, std::uint8_t g, std
 }
 
 double farShare(const Image& a, const Image& b, double& mean) {
-    const std::size_t pixels = static_cast<std::size_t>(a.width) * a.height;
-    std::size_t far = 0;
-    double sum = 0;
-    for (std::size_t i = 0; i < pixels; ++i) {
-        int worst = 0;
-        for (int c = 0; c < 3; ++c) {
-            const int diff = std::abs(a.rgba[i * 4 + c] - b.rgba[i * 4 + c]);
-            sum += diff;
-            worst = std::max(worst, diff);
-        }
-        far += worst > 40 ? 1 : 0;
-    }
-    mean = sum / (pixels * 3.0);
-    return static_cast<double>(far) / pixels;
+    const test::ImageDifference d = test::compareImages(a, b);
+    mean = d.mean;
+    return d.farShare;
 }
 
 TEST(UiScreenshotTest, MenuAndLoadingScreenMatchTheirGoldenPictures) {

@@ -15,37 +15,17 @@
 #include "input/InputRecorder.h"
 #include "input/RawInput.h"
 #include "input/ScriptedInputBackend.h"
+#include "SdlEvents.h"
 
 namespace shadeon {
 namespace {
 
+using test::buttonEvent;
+using test::keyEvent;
+using test::motionEvent;
+
 constexpr int kWidth = 800, kHeight = 600;
 
-SDL_Event keyEvent(SDL_Scancode code, bool down, bool repeat = false) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.keysym.scancode = code;
-    e.key.repeat = repeat ? 1 : 0;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
-SDL_Event buttonEvent(Uint8 button, bool down, int x, int y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.x = x;
-    e.button.y = y;
-    return e;
-}
-SDL_Event motionEvent(int x, int y, int dx, int dy) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    e.motion.xrel = dx;
-    e.motion.yrel = dy;
-    return e;
-}
 SDL_Event wheelEvent(int steps) {
     SDL_Event e{};
     e.type = SDL_MOUSEWHEEL;
