@@ -5,12 +5,14 @@
 #include <memory>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 #include "LiveWindow.h"
 #include "Runner.h"
 #include "StandardWorld.h"
 #include "TraceWriter.h"
 #include "audio/OpenAlAudioOutput.h"
+#include "core/DeviceSettings.h"
 #include "core/SceneManager.h"
 #include "core/Subsystem.h"
 #include "input/InputRecorder.h"
@@ -78,6 +80,13 @@ int playLive(const PlayOptions& o, std::ostream& err) {
     if (!standard) return 2;
     World& world = standard->world();
     standard->inputSystem().setBackend(&device);
+    // The options menus offer the screen's own modes (a recording keeps the runner's list, so
+    // that it replays alike) and start from the window as opened.
+    if (auto* deviceSettings = world.tryService<DeviceSettings>()) {
+        if (std::vector<Resolution> modes = recording ? std::vector<Resolution>{} : window->screenModes(); !modes.empty())
+            deviceSettings->setSupportedResolutions(std::move(modes));
+        deviceSettings->setResolution(device.width(), device.height(), o.fullscreen);
+    }
 
     InputRecorder recorder(recordFile);
     if (recording) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <ostream>
 #include <stdexcept>
 
@@ -18,8 +19,13 @@ struct LiveWindow::Impl {
     std::unique_ptr<Display> display;
     std::unique_ptr<WorldRenderer> renderer;
     std::unique_ptr<WorldVideoFrames> videos;  // for the world being drawn
+    std::ostream* err = nullptr;  // where the window's own problems are told
     Log rendererLog;  // the renderer's messages stay out of the world's log (and so the trace)
     unsigned settingsEpoch = ~0u;  // the device settings' epoch last applied to the drawing
+    // The resolution and full-screen state last applied to the window (none before the first drawing).
+    bool modeKnown = false;
+    Resolution mode;
+    bool fullScreen = false;
     // The fallback: a plain window cleared to black.
     SDL_Window* window = nullptr;
     SDL_Renderer* plain = nullptr;
@@ -27,6 +33,7 @@ struct LiveWindow::Impl {
 
 LiveWindow::LiveWindow(const std::string& title, int width, int height, bool fullscreen, bool vsync, std::ostream& err)
     : impl_(std::make_unique<Impl>()) {
+    impl_->err = &err;
     WindowOptions options;
     options.title = title;
     options.width = width;
@@ -87,7 +94,48 @@ Image LiveWindow::readPixels() { return impl_->display ? impl_->display->readPix
 
 bool LiveWindow::draws() const { return impl_->renderer != nullptr; }
 
+std::vector<Resolution> LiveWindow::screenModes() const {
+    std::vector<Resolution> list;
+    if (impl_->display) {
+        for (const WindowSize& m : impl_->display->screenModes()) list.push_back({m.width, m.height});
+        return list;
+    }
+    const int screen = std::max(0, SDL_GetWindowDisplayIndex(impl_->window));
+    for (int i = 0, n = SDL_GetNumDisplayModes(screen); i < n; ++i) {
+        SDL_DisplayMode m{};
+        if (SDL_GetDisplayMode(screen, i, &m) != 0 || m.w < 1 || m.h < 1) continue;
+        const Resolution r{m.w, m.h};
+        if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
+    }
+    std::sort(list.begin(), list.end(),
+              [](const Resolution& a, const Resolution& b) { return a.width != b.width ? a.width < b.width : a.height < b.height; });
+    return list;
+}
+
+void LiveWindow::applyWindowMode(const DeviceSettings& settings) {
+    const Resolution wanted = settings.resolution();
+    const bool full = settings.fullScreen();
+    if (!impl_->modeKnown) {
+        impl_->modeKnown = true;
+        impl_->mode = wanted;
+        impl_->fullScreen = full;
+        return;
+    }
+    if (wanted == impl_->mode && full == impl_->fullScreen) return;
+    impl_->mode = wanted;
+    impl_->fullScreen = full;
+    std::string why;
+    if (impl_->display) {
+        if (!impl_->display->setWindowMode(wanted.width, wanted.height, full, why))
+            *impl_->err << "shadeon: play: " << why << "\n";
+        return;
+    }
+    SDL_SetWindowFullscreen(impl_->window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!full) SDL_SetWindowSize(impl_->window, wanted.width, wanted.height);
+}
+
 void LiveWindow::draw(World& world) {
+    if (const auto* settings = world.tryService<DeviceSettings>()) applyWindowMode(*settings);
     if (!impl_->display) return;
     int w = 0, h = 0;
     impl_->display->drawableSize(w, h);

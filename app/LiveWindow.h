@@ -2,7 +2,9 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/DeviceSettings.h"
 #include "render/Image.h"
 
 namespace shadeon {
@@ -26,9 +28,14 @@ public:
     // [Unit: px] The window's drawable size now.
     int width() const;
     int height() const;
+    // The full-screen sizes the screen offers, smallest first (empty when it lists none).
+    std::vector<Resolution> screenModes() const;
     // True when the world is drawn (a GL window), false for the black fallback.
     bool draws() const;
-    // Draws the world into the frame buffer, fitted to the window first; in the frame's render step.
+    // Draws the world into the frame buffer, fitted to the window first; in the frame's render
+    // step. A change of the world's device settings (quality, vertical sync, resolution and
+    // full screen, as the options menus set them) is applied to the window first; the settings
+    // met at the first drawing are taken as the window's own.
     void draw(World& world);
     // Shows the drawn frame (the fallback shows black).
     void present();
@@ -36,6 +43,8 @@ public:
     Image readPixels();
 
 private:
+    void applyWindowMode(const DeviceSettings& settings);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -221,6 +221,57 @@ void Display::drawableSize(int& width, int& height) const {
     if (impl_->window) SDL_GL_GetDrawableSize(impl_->window, &width, &height);
 }
 
+std::vector<WindowSize> Display::screenModes() const {
+    std::vector<WindowSize> modes;
+    if (!impl_->window) return modes;
+    const int screen = std::max(0, SDL_GetWindowDisplayIndex(impl_->window));
+    const int count = SDL_GetNumDisplayModes(screen);
+    for (int i = 0; i < count; ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(screen, i, &mode) != 0 || mode.w < 1 || mode.h < 1) continue;
+        const WindowSize size{mode.w, mode.h};
+        if (std::find(modes.begin(), modes.end(), size) == modes.end()) modes.push_back(size);
+    }
+    std::sort(modes.begin(), modes.end(), [](const WindowSize& a, const WindowSize& b) {
+        return a.width != b.width ? a.width < b.width : a.height < b.height;
+    });
+    return modes;
+}
+
+bool Display::setWindowMode(int width, int height, bool fullScreen, std::string& error) {
+    if (!impl_->window) {
+        error = "a headless display has no window";
+        return false;
+    }
+    if (width < 1 || height < 1) {
+        error = "a window needs at least 1 x 1 pixels";
+        return false;
+    }
+    SDL_Window* window = impl_->window;
+    if (!fullScreen) {
+        if (SDL_SetWindowFullscreen(window, 0) != 0) {
+            error = std::string("cannot leave full screen: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetWindowSize(window, width, height);
+        return true;
+    }
+    // The screen's mode closest to the size asked for; the screen's own size where it has none.
+    SDL_DisplayMode wanted{};
+    wanted.w = width;
+    wanted.h = height;
+    SDL_DisplayMode closest{};
+    const int screen = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetClosestDisplayMode(screen, &wanted, &closest) && SDL_SetWindowDisplayMode(window, &closest) == 0 &&
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN) == 0)
+        return true;
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        error = std::string("cannot go full screen: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 void Display::resize(int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "render/Image.h"
 
@@ -11,6 +12,13 @@ namespace shadeon {
 enum class GraphicsApi {
     Desktop,  // OpenGL 3.3 core
     Es,       // OpenGL ES 3.0 (phones)
+};
+
+// A window's or screen mode's size. [Unit: px]
+struct WindowSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const WindowSize&) const = default;
 };
 
 struct WindowOptions {
@@ -49,6 +57,16 @@ public:
     std::uint32_t windowId() const;
     // The window's current drawable size in pixels (the target size when headless).
     void drawableSize(int& width, int& height) const;
+
+    // The full-screen sizes the window's screen offers, smallest first, each once; empty when
+    // headless or when the screen lists none.
+    std::vector<WindowSize> screenModes() const;
+    // Windows only: gives the window width x height pixels, either as a window or full screen
+    // (switching the screen to that mode; where the screen refuses it, full screen at the
+    // screen's own size). The frame buffer is not resized here: the window's size event and
+    // drawableSize() say what the window became. False with `error` when headless, for a size
+    // below 1 px, or when the window system refuses.
+    bool setWindowMode(int width, int height, bool fullScreen, std::string& error);
 
     // Resizes the frame buffer (sizes below 1 px are raised to 1).
     void resize(int width, int height);

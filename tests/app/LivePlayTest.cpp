@@ -19,6 +19,7 @@
 #include "Runner.h"
 #include "StandardWorld.h"
 #include "core/Core.h"
+#include "core/DeviceSettings.h"
 
 namespace shadeon::app {
 namespace {
@@ -187,6 +188,31 @@ TEST_F(LivePlayTest, AWindowResizeReachesTheScreenAndTheDrawing) {
     const std::vector<std::pair<int, int>> drawn{{1024, 576}, {800, 500}, {800, 500}};
     EXPECT_EQ(pictures, drawn);
     EXPECT_GT(lit, 800 * 500 / 10);  // the playground, not a black window
+}
+
+// The options menus' resolution reaches the window: the screen, the input and the drawing follow.
+TEST_F(LivePlayTest, AResolutionChosenInTheSettingsResizesTheWindow) {
+    PlayOptions o;
+    o.scene = "playground";
+    o.dataDir = (dir / "data").string();
+    o.screenWidth = 640;
+    o.screenHeight = 360;
+    o.maxFrames = 4;
+    std::vector<std::pair<int, int>> sizes;
+    o.afterFrame = [&](int frame, StandardWorld& w) {
+        sizes.emplace_back(w.screen().width(), w.screen().height());
+        if (frame == 0) w.world().tryService<DeviceSettings>()->setResolution(480, 300, false);
+    };
+    std::vector<std::pair<int, int>> pictures;
+    o.onPicture = [&](int, const Image& picture) { pictures.emplace_back(picture.width, picture.height); };
+    std::ostringstream err;
+    ASSERT_EQ(playLive(o, err), 0) << err.str();
+    ASSERT_EQ(sizes.size(), 4u);
+    EXPECT_EQ(sizes.front(), std::make_pair(640, 360));
+    EXPECT_EQ(sizes.back(), std::make_pair(480, 300));
+    if (pictures.empty()) GTEST_SKIP() << "no GL window here: " << err.str();
+    EXPECT_EQ(pictures.front(), std::make_pair(640, 360));
+    EXPECT_EQ(pictures.back(), std::make_pair(480, 300));
 }
 
 TEST(PlayCommandLineTest, OptionsAndBadValues) {
