@@ -64,6 +64,7 @@ bool M_VehicleControl::Enter(SceneObject& player) {
         c->setEnabled(false);
     }
     driver_ = &player;
+    driving_ = true;
     placeDriver();
     return true;
 }
@@ -99,14 +100,25 @@ bool M_VehicleControl::Leave(bool force) {
     const Quat facing = ahead.length() > 1e-4f ? Quat::lookRotation(ahead.normalized()) : Quat::identity();
     d->transform().setPositionAndRotation(spot, facing);
     driver_ = nullptr;
-    for (const Ref<Component>& c : switchedOff_)
-        if (Component* live = c.get()) live->setEnabled(true);
+    driving_ = false;
+    // A driver that is ending itself stays as it is: switched on, its parts would outlive it.
+    if (!d->isDestroyPending())
+        for (const Ref<Component>& c : switchedOff_)
+            if (Component* live = c.get()) live->setEnabled(true);
     switchedOff_.clear();
     park();
     return true;
 }
 
-void M_VehicleControl::onLateFrame() { placeDriver(); }
+void M_VehicleControl::onLateFrame() {
+    if (driving_ && !driver_) {
+        // The driver went away without getting out.
+        driving_ = false;
+        switchedOff_.clear();
+        park();
+    }
+    placeDriver();
+}
 
 void M_VehicleControl::InputMovementVector(Vec3 movement) {
     if (!driver_) return;

@@ -25,8 +25,9 @@ class M_FloatingVehicleMotor;
 // its motion, and forward input is cut above the top speed. Leaving sets the player down
 // upright, facing the way the seat faces, on the exit point (else the seat's left, then its
 // right side) where its capsule fits, and switches back on what entering switched off. A
-// vehicle without a driver is parked: braked, no input. A vehicle switched off or destroyed with
-// its driver lets the driver out first.
+// vehicle without a driver is parked: braked, no input (also once a driver that was destroyed
+// inside it is gone). A vehicle switched off or destroyed with its driver lets the driver out
+// first.
 class M_VehicleControl : public Behaviour {
 public:
     // Where the driver sits; the vehicle's own transform when not set. Scene data.
@@ -78,6 +79,7 @@ private:
     // The kit's component cache; left empty.
     O_GeneralInfo root;
     Ref<SceneObject> driver_;
+    bool driving_ = false;  // someone got in and has not got out
     // What entering switched off on the driver, switched on again when it leaves.
     std::vector<Ref<Component>> switchedOff_;
 };

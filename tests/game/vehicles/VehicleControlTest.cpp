@@ -120,6 +120,40 @@ TEST_F(VehicleControlTest, ACartSwitchedOffOrDestroyedLetsItsDriverOut) {
     EXPECT_EQ(world.find("Cart"), nullptr);
 }
 
+TEST_F(VehicleControlTest, ADriverDestroyedWhileDrivingLeavesTheCartFree) {
+    const std::size_t listeners = FPS_Events::OnInputMovementVector.size();
+    tapEnter();
+    ASSERT_EQ(control->driver(), player);
+    FPS_Events::InputMovementVector({0, 0, 1});
+    ASSERT_FALSE(motor->inputBrake);
+    world.destroy(*player);
+    frames(2);
+    EXPECT_EQ(control->driver(), nullptr);
+    EXPECT_TRUE(motor->inputBrake);  // parked again
+    EXPECT_EQ(motor->inputMoveDirection, Vec3::zero());
+    // Its agent and view no longer listen; the cart still does.
+    EXPECT_EQ(FPS_Events::OnInputMovementVector.size(), listeners - 2);
+    tapEnter();  // no player: nothing happens
+    EXPECT_EQ(control->driver(), nullptr);
+}
+
+TEST_F(VehicleControlTest, ASceneEndingWithTheDriverInLeavesNothingBehind) {
+    const std::size_t listeners = FPS_Events::OnInputMovementVector.size();  // a fresh garage's
+    tapEnter();
+    ASSERT_EQ(control->driver(), player);
+    ASSERT_TRUE(world.scenes().loadSceneNow("garage"));
+    frames(2);
+    // The new scene's cart, player agent and view listen to the hub; nothing of the old scene
+    // does, though the cart let its driver out (and switched its agent on) as it ended.
+    EXPECT_EQ(FPS_Events::OnInputMovementVector.size(), listeners);
+    cart = world.find("Cart");
+    player = world.find("Player");
+    control = cart->getComponent<shadeon::game::M_VehicleControl>();
+    frames(40);
+    tapEnter();
+    EXPECT_EQ(control->driver(), player);
+}
+
 TEST_F(VehicleControlTest, LeavingNeedsRoomForThePlayer) {
     tapEnter();
     ASSERT_EQ(control->driver(), player);
