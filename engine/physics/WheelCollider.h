@@ -32,7 +32,10 @@ struct WheelPose {
 // grips: the motor torque drives, the brake holds, and sideways sliding is resisted, each up to
 // friction times the wheel's load. A wheel in the air hangs at its rest length and spins down.
 // Wheels of one body make one vehicle, stepped in the physics step (Bullet's raycast vehicle);
-// while it has wheels the body never falls asleep. A wheel under no usable body does nothing.
+// while it has wheels the body never falls asleep. A body standing still on braked wheels stays
+// put on a slope its brakes and grip can hold. A wheel under no usable body does nothing; a wheel
+// finds its body at the next physics step. The spin follows the ground the wheel's mount passed
+// over in each step. The transform's scale does not apply to the wheel.
 //
 // Data fields: "radius", "suspensionRestLength", "suspensionTravel", "suspensionStiffness",
 // "suspensionDamping", "friction", "motorTorque", "brakeTorque", "steerAngle". Readings: "rpm",
@@ -64,7 +67,8 @@ public:
     // Spring force per metre of compression. [Unit: N/m] [Limit: >= 0]
     float suspensionStiffness() const { return stiffness_; }
     void setSuspensionStiffness(float stiffness) { stiffness_ = stiffness; }
-    // Damper force per metre per second of suspension speed. [Unit: N s/m] [Limit: >= 0]
+    // Damper force per metre per second of suspension speed; more than one step can take (the
+    // body's mass over the step, shared by its wheels) counts as that. [Unit: N s/m] [Limit: >= 0]
     float suspensionDamping() const { return damping_; }
     void setSuspensionDamping(float damping) { damping_ = damping; }
     // Grip of the tyre: the largest driving, braking and sideways force is friction times the
@@ -102,7 +106,7 @@ public:
     // the wheel object's current pose, turned by the steer angle.
     WheelPose pose() const;
 
-    // The body the wheel holds up, or null while it takes no part.
+    // The body the wheel holds up, or null while it takes no part (also before its first step).
     RigidBody* attachedBody() const;
 
     void onEnable() override;
