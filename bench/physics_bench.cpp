@@ -3,6 +3,7 @@
 //   ControllerCrowd/1000_on_a_floor   a fixed step with 1,000 controllers walking on one floor (<= 10 ms)
 //   RayCast/1000_boxes                nearest-hit rays against 1,000 boxes                    (>= 1,000,000/s)
 //   Volumes/1000_triggers_100_bodies  a fixed step with 1,000 trigger volumes, 100 moving bodies (<= 1 ms)
+//   Vehicles/20_carts_driving         a fixed step with 20 four-wheeled carts driving among 1,000 boxes (<= 0.5 ms)
 // Each times only the work it names and reports the cost of one item as a counter.
 //
 // Run: build/bin/physics_bench --benchmark_min_time=0.5
@@ -233,6 +234,58 @@ void volumes(benchmark::State& state) {
     state.counters["body_notices_per_step"] = static_cast<double>(after - before) / steps;
 }
 BENCHMARK(volumes)->Name("Volumes/1000_triggers_100_bodies")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// 20 carts (200 kg bodies on four wheel colliders) driving circles on a floor strewn with boxes,
+// each cart steering and driving by a step-dependent input, as a script would every step.
+void vehicles(benchmark::State& state) {
+    World world;
+    PhysicsWorld physics(world);
+    Lcg rng(9);
+    addFloor(world, 400);
+    scatterBoxes(world, 150, rng);
+    std::vector<std::vector<WheelCollider*>> carts;
+    for (int i = 0; i < 20; ++i) {
+        SceneObject& root = world.createObject("Cart");
+        root.transform().setPositionAndRotation({(i % 5) * 12.0f - 24, 0.6f, (i / 5) * 12.0f - 18},
+                                                Quat::euler(0, i * 18.0f, 0));
+        root.addComponent<RigidBody>().setMass(200);
+        SceneObject& shell = world.createObject("Shell", &root.transform());
+        shell.transform().setLocalPosition({0, 0.3f, 0});
+        shell.addComponent<BoxCollider>().setSize({1.4f, 0.4f, 2.4f});
+        std::vector<WheelCollider*> wheels;
+        for (Vec3 mount : {Vec3{-0.75f, 0, 0.85f}, Vec3{0.75f, 0, 0.85f}, Vec3{-0.75f, 0, -0.85f}, Vec3{0.75f, 0, -0.85f}}) {
+            SceneObject& w = world.createObject("Wheel", &root.transform());
+            w.transform().setLocalPosition(mount);
+            WheelCollider& wheel = w.addComponent<WheelCollider>();
+            wheel.setRadius(0.3f);
+            wheels.push_back(&wheel);
+        }
+        carts.push_back(wheels);
+    }
+    for (int i = 0; i < 50; ++i) world.step(0.02);
+
+    int64_t steps = 0;
+    double ns = 0;
+    for (auto _ : state) {
+        for (std::size_t c = 0; c < carts.size(); ++c) {
+            const float phase = static_cast<float>(steps % 500) / 500.0f;
+            for (std::size_t w = 0; w < 4; ++w) {
+                carts[c][w]->setMotorTorque(phase < 0.8f ? 60.0f : 0.0f);
+                carts[c][w]->setBrakeTorque(phase < 0.8f ? 0.0f : 400.0f);
+                if (w < 2) carts[c][w]->setSteerAngle(c % 2 ? 15.0f : -15.0f);
+            }
+        }
+        const auto t0 = Clock::now();
+        world.step(0.02);
+        const double d = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        ns += d;
+        ++steps;
+        state.SetIterationTime(d * 1e-9);
+    }
+    state.counters["ms_per_step"] = ns / steps * 1e-6;
+    state.counters["us_per_vehicle"] = ns / steps / carts.size() * 1e-3;
+}
+BENCHMARK(vehicles)->Name("Vehicles/20_carts_driving")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace shadeon::bench

@@ -13,11 +13,13 @@
 #include "physics/RigidBody.h"
 #include "physics/SphereCollider.h"
 #include "physics/VolumeListener.h"
+#include "physics/WheelCollider.h"
 
 namespace shadeon {
 
 // Registers the physics component classes with the class registry, so scene files can name them
-// (BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, RigidBody, CharacterController).
+// (BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, RigidBody, CharacterController,
+// WheelCollider).
 void registerPhysicsClasses();
 
 }  // namespace shadeon

@@ -10,6 +10,7 @@ void registerPhysicsClasses() {
     registerClass<MeshCollider>();
     registerClass<RigidBody>();
     registerClass<CharacterController>();
+    registerClass<WheelCollider>();
 }
 
 }  // namespace shadeon

@@ -101,6 +101,7 @@ private:
     friend class Collider;
     friend class RigidBody;
     friend class CharacterController;
+    friend class WheelCollider;
     detail::BulletBackend& backend() { return *backend_; }
     bool hitTriggers(TriggerHits triggers) const {
         return triggers == TriggerHits::Default ? queriesHitTriggers_ : triggers == TriggerHits::Hit;

@@ -8,6 +8,7 @@
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "physics/RigidBody.h"
+#include "physics/WheelCollider.h"
 #include "physics/detail/BulletBackend.h"
 #include "physics/detail/BulletMath.h"
 
@@ -76,6 +77,9 @@ BulletBackend::BulletBackend(World& world) : world_(world) {
 }
 
 BulletBackend::~BulletBackend() {
+    dropVehicles();
+    for (auto& w : wheels_) w->wheel->entry_ = nullptr;
+    wheels_.clear();
     for (auto& b : bodies_) {
         if (b->inWorld) dynamics_->removeRigidBody(b->rigid.get());
         b->body->entry_ = nullptr;
@@ -160,7 +164,7 @@ void BulletBackend::updateRole(ColliderEntry& e) {
     addObject(e);
 }
 
-BodyEntry* BulletBackend::findBody(const Collider& c) const {
+BodyEntry* BulletBackend::findBody(const Component& c) const {
     for (const Transform* t = &c.transform(); t; t = t->parent())
         for (const auto& comp : t->object().components())
             if (auto* body = dynamic_cast<RigidBody*>(comp.get()); body && body->entry_) return body->entry_;
@@ -260,16 +264,19 @@ void BulletBackend::colliderChanged(ColliderEntry& e) {
 void BulletBackend::adoptExisting() {
     std::vector<RigidBody*> bodies;
     std::vector<Collider*> colliders;
+    std::vector<WheelCollider*> wheels;
     world_.forEachObject([&](SceneObject& o) {
         for (const auto& c : o.components()) {
             if (!c->isActiveAndEnabled()) continue;
             if (auto* b = dynamic_cast<RigidBody*>(c.get())) bodies.push_back(b);
             else if (auto* col = dynamic_cast<Collider*>(c.get())) colliders.push_back(col);
+            else if (auto* w = dynamic_cast<WheelCollider*>(c.get())) wheels.push_back(w);
         }
         return true;
     });
     for (RigidBody* b : bodies) addBody(*b);
     for (Collider* c : colliders) addCollider(*c);
+    for (WheelCollider* w : wheels) addWheel(*w);
 }
 
 }  // namespace shadeon::detail

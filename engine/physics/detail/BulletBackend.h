@@ -24,6 +24,7 @@ class CharacterController;
 class Collider;
 class RigidBody;
 class Transform;
+class WheelCollider;
 class World;
 }  // namespace shadeon
 
@@ -92,6 +93,29 @@ struct BodyEntry {
     bool meshWarned = false;
 };
 
+// One registered wheel collider.
+struct WheelEntry {
+    WheelEntry(BulletBackend& b, WheelCollider& w) : backend(b), wheel(&w) {}
+    WheelEntry(const WheelEntry&) = delete;
+    WheelEntry& operator=(const WheelEntry&) = delete;
+
+    BulletBackend& backend;
+    WheelCollider* wheel;
+    uint64_t order = 0;
+    BodyEntry* body = nullptr;  // the body it holds up, when usable
+    Vec3 mountBefore;           // where its mount was when the step began
+};
+
+// The wheels of one body, stepped together by Bullet's raycast vehicle (an action of the
+// dynamics world). Rebuilt whenever a wheel joins or leaves; the wheels' settings, drive and pose
+// on the body are handed over before every step.
+struct VehicleEntry {
+    BodyEntry* body = nullptr;
+    std::vector<WheelEntry*> wheels;  // in registration order; wheel i is Bullet's wheel i
+    std::unique_ptr<btVehicleRaycaster> rays;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+};
+
 // Which colliders a query or a controller move sees.
 struct QueryFilter {
     unsigned mask = 0xffffffffu;  // layer mask
@@ -99,6 +123,8 @@ struct QueryFilter {
     // A character controller moving: it sees neither itself, nor colliders on its own object or
     // below it, nor triggers, nor layers the layer matrix keeps apart from its own.
     const ColliderEntry* mover = nullptr;
+    // Colliders moving with this body are not seen (a vehicle's wheels looking for ground).
+    const BodyEntry* skipBody = nullptr;
     bool accepts(const ColliderEntry& e) const;
 };
 
@@ -127,6 +153,8 @@ public:
     void removeBody(BodyEntry& entry);
     void bodyChanged(BodyEntry& entry);
     void markMoversDirty() { moversDirty_ = true; }
+    void addWheel(WheelCollider& wheel);
+    void removeWheel(WheelEntry& entry);
     // Registers the enabled colliders and bodies already in the world.
     void adoptExisting();
 
@@ -197,13 +225,20 @@ private:
     void updateRole(ColliderEntry& e);
     void computeInBody(ColliderEntry& e);
     void attach(ColliderEntry& e, BodyEntry* body);
-    BodyEntry* findBody(const Collider& c) const;
+    // The nearest registered body on the component's object or a parent.
+    BodyEntry* findBody(const Component& c) const;
     void wakeBodiesNear(const btVector3& min, const btVector3& max);
     void retire(ColliderEntry& e);
     void refreshMovers();
     bool isMover(const ColliderEntry& e) const;
     void leaveAll(ColliderEntry& e);
     void deliverLeaves();
+    // vehicles: the wheels of each body as one Bullet raycast vehicle, before and after a step
+    void prepareVehicles(float seconds);
+    void finishVehicles(float seconds);
+    void rebuildVehicles();
+    void dropVehicles();
+    void dropVehicleOf(BodyEntry& b);
     bool overlapping(ColliderEntry& a, ColliderEntry& b);
     bool layerPairAllowed(int a, int b) const { return (collide_[a & 31] >> (b & 31)) & 1u; }
 
@@ -221,6 +256,9 @@ private:
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;  // registration order
     std::vector<std::unique_ptr<BodyEntry>> bodies_;         // registration order
     std::vector<ColliderEntry*> movers_;                     // moving parties, registration order
+    std::vector<std::unique_ptr<WheelEntry>> wheels_;        // registration order
+    std::vector<std::unique_ptr<VehicleEntry>> vehicles_;    // in the order of their bodies
+    bool vehiclesDirty_ = false;
     bool moversDirty_ = true;
     int triggerCount_ = 0;  // registered triggers, counted with the movers
     int dynamicBodies_ = 0;

@@ -57,6 +57,7 @@ void BulletBackend::addBody(RigidBody& body) {
 
 void BulletBackend::removeBody(BodyEntry& b) {
     RigidBody& body = *b.body;
+    dropVehicleOf(b);
     if (b.inWorld) {
         dynamics_->removeRigidBody(b.rigid.get());
         b.inWorld = false;

@@ -23,6 +23,7 @@ bool QueryFilter::accepts(const ColliderEntry& e) const {
         if (!mover->backend.layersCollide(mover->collider->object().layer(), layer)) return false;
         return !e.collider->transform().isChildOf(mover->collider->transform());
     }
+    if (skipBody && e.body == skipBody) return false;
     return triggers || !e.trigger;
 }
 

@@ -125,8 +125,10 @@ void BulletBackend::writeBack() {
 
 void BulletBackend::step(float seconds) {
     sync();
+    prepareVehicles(seconds);
     if (dynamicBodies_ == 0) return;  // nothing would move
     dynamics_->stepSimulation(seconds, 0, seconds);
+    finishVehicles(seconds);
     writeBack();
 }
 
