@@ -3,80 +3,18 @@
 // seed, and the extra chapter's likewise.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
-#include <cmath>
-#include <map>
-#include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
-#include "CommandLine.h"
-#include "Runner.h"
+#include "ChapterRun.h"
 
 namespace shadeon::app {
 namespace {
 
-// What a run shows: the last value of each object's active switch, the watched poses, sounds
-// and log lines.
-struct Played {
-    std::map<std::string, bool> active;
-    std::map<std::string, std::vector<float>> position;
-    std::map<std::string, bool> watchedActive;
-    std::vector<std::string> sounds, logs;
-    std::map<std::string, double> firstOn;
-    std::set<std::string> everOn;
-    // The longest move of the player in one frame, leaving out the frames in which a death view
-    // came on (a catch puts the player back on the respawn point).
-    float longestStep = 0;
-    int longestStepFrame = -1;
-};
+using test::Played;
 
 Played play(const std::string& scene, const std::string& script, const std::string& seconds, int seed = 0) {
-    std::vector<std::string> args{"run", "--scene", scene, "--seconds", seconds, "--trace", "-",
-                                  "--watch", "Player", "GhostA", "--seed", std::to_string(seed)};
-    if (!script.empty()) {
-        args.push_back("--input");
-        args.push_back(std::string(SHADEON_SOURCE_DIR) + "/config/" + script);
-    }
-    std::ostringstream out, err;
-    CommandLine cmd = parseCommandLine(args, out, err);
-    cmd.run.contentDir = SHADEON_SOURCE_DIR;
-    EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
-    Played r;
-    std::istringstream lines(out.str());
-    int catchFrame = -1;
-    for (std::string line; std::getline(lines, line);) {
-        const nlohmann::json e = nlohmann::json::parse(line);
-        const std::string kind = e["event"];
-        if (kind == "active") {
-            const std::string object = e["object"];
-            r.active[object] = e["value"];
-            if (e["value"].get<bool>()) {
-                if (!r.firstOn.count(object)) r.firstOn[object] = e["time"];
-                r.everOn.insert(object);
-                if (object == "Canvas/DeathView") catchFrame = e["frame"];
-            }
-        } else if (kind == "object") {
-            const std::vector<float> p = e["position"].get<std::vector<float>>();
-            if (e["object"] == "Player" && r.position.count("Player") && e["frame"] != catchFrame) {
-                const std::vector<float>& q = r.position.at("Player");
-                const float step = std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
-                if (step > r.longestStep) {
-                    r.longestStep = step;
-                    r.longestStepFrame = e["frame"];
-                }
-            }
-            r.position[e["object"]] = p;
-            r.watchedActive[e["object"]] = e["active"];
-        } else if (kind == "sound") {
-            r.sounds.push_back(e["clip"]);
-        } else if (kind == "log") {
-            r.logs.push_back(e["text"]);
-        }
-    }
-    return r;
+    return test::playChapter(scene, script, seconds, seed);
 }
 
 // The ghosts wander to random points, so the walkthrough must hold for any seed.
