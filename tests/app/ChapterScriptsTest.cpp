@@ -123,6 +123,30 @@ TEST(ChapterScriptsTest, TheSecondChapterTellsItsStoryInOrder) {
     EXPECT_NEAR(p[1], 5.08f, 0.01f);
 }
 
+// The third chapter: the phone opens the ward and the stairwell, the ward's ghost chases the
+// player down the flight, the laboratory notes open the tunnel door, and the morgue's scare puts
+// the hand light out for a moment on the way.
+TEST(ChapterScriptsTest, TheThirdChapterTellsItsStoryInOrder) {
+    const Played r = play("LowGame_2", "lowgame2-walkthrough.input", "52");
+    const char* steps[] = {"Canvas/Hints/PhoneText", "StairDoor/Zones", "GhostA/Eyes", "Canvas/Hints/LabText",
+                           "TunnelDoor/Zones", "MorgueFigure", "Canvas/SuccessPanel"};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        ASSERT_TRUE(r.firstOn.count(steps[i])) << steps[i];
+        if (i > 0) {
+            EXPECT_LE(r.firstOn.at(steps[i - 1]), r.firstOn.at(steps[i])) << steps[i];
+        }
+    }
+    EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
+    EXPECT_FALSE(r.active.at("PhoneRing"));
+    EXPECT_TRUE(r.active.at("Player/Flashlight"));
+    for (const char* clip : {"ghost_scream_1", "jump_scare_hit", "jump_scare_scream"})
+        EXPECT_NE(std::find(r.sounds.begin(), r.sounds.end(), clip), r.sounds.end()) << clip;
+    // In the yard outside the tunnel door, on the ground.
+    const auto& p = r.position.at("Player");
+    EXPECT_LT(p[0], -44);
+    EXPECT_NEAR(p[1], 1.08f, 0.01f);
+}
+
 // An extra-chapter catch switches the player's "Alive" marker off; the level turns that into the
 // death view, and the ghost stays.
 TEST(ChapterScriptsTest, AnExtraChapterCatchShowsTheDeathView) {
