@@ -26,6 +26,7 @@ const Chapter kChapters[] = {
     {"DLC001", "dlc001-walkthrough.input", "36"},
     {"LowGame_1", "lowgame1-walkthrough.input", "55"},
     {"LowGame_2", "lowgame2-walkthrough.input", "52"},
+    {"ALONE", "alone-walkthrough.input", "34"},
 };
 
 class ChapterWalkthrough : public ::testing::TestWithParam<std::tuple<Chapter, int>> {};
