@@ -86,9 +86,19 @@ INSTANTIATE_TEST_SUITE_P(ChapterHudTest, ChapterHud,
                                            Walk{"DLC001", "dlc001-walkthrough.input", 36 * 60, 1280, 720},
                                            Walk{"DLC001", "dlc001-walkthrough.input", 36 * 60, 2400, 1080},
                                            Walk{"DLC001", "dlc001-walkthrough.input", 36 * 60, 960, 640},
+                                           Walk{"LowGame_1", "lowgame1-walkthrough.input", 55 * 60, 1280, 720},
+                                           Walk{"LowGame_1", "lowgame1-walkthrough.input", 55 * 60, 2400, 1080},
+                                           Walk{"LowGame_1", "lowgame1-walkthrough.input", 55 * 60, 960, 640},
+                                           Walk{"LowGame_2", "lowgame2-walkthrough.input", 58 * 60, 1280, 720},
+                                           Walk{"LowGame_2", "lowgame2-walkthrough.input", 58 * 60, 2400, 1080},
+                                           Walk{"LowGame_2", "lowgame2-walkthrough.input", 58 * 60, 960, 640},
+                                           Walk{"ALONE", "alone-walkthrough.input", 34 * 60, 1280, 720},
+                                           Walk{"ALONE", "alone-walkthrough.input", 34 * 60, 2400, 1080},
+                                           Walk{"ALONE", "alone-walkthrough.input", 34 * 60, 960, 640},
                                            // A catch: the death view over what stays of the HUD.
                                            Walk{"LowGame_0", "lowgame0-caught.input", 40 * 60, 1280, 720},
-                                           Walk{"DLC001", "dlc001-caught.input", 40 * 60, 1280, 720}),
+                                           Walk{"DLC001", "dlc001-caught.input", 40 * 60, 1280, 720},
+                                           Walk{"LowGame_1", "lowgame1-caught.input", 30 * 60, 1280, 720}),
                          [](const auto& info) {
                              const std::string script = info.param.script;
                              return std::string(info.param.scene) + (script.find("caught") != std::string::npos ? "_caught_" : "_") +

@@ -3,80 +3,19 @@
 // seed, and the extra chapter's likewise.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
 #include <algorithm>
-#include <cmath>
-#include <map>
-#include <set>
-#include <sstream>
+#include <iterator>
 #include <string>
-#include <vector>
 
-#include "CommandLine.h"
-#include "Runner.h"
+#include "ChapterRun.h"
 
 namespace shadeon::app {
 namespace {
 
-// What a run shows: the last value of each object's active switch, the watched poses, sounds
-// and log lines.
-struct Played {
-    std::map<std::string, bool> active;
-    std::map<std::string, std::vector<float>> position;
-    std::map<std::string, bool> watchedActive;
-    std::vector<std::string> sounds, logs;
-    std::map<std::string, double> firstOn;
-    std::set<std::string> everOn;
-    // The longest move of the player in one frame, leaving out the frames in which a death view
-    // came on (a catch puts the player back on the respawn point).
-    float longestStep = 0;
-    int longestStepFrame = -1;
-};
+using test::Played;
 
 Played play(const std::string& scene, const std::string& script, const std::string& seconds, int seed = 0) {
-    std::vector<std::string> args{"run", "--scene", scene, "--seconds", seconds, "--trace", "-",
-                                  "--watch", "Player", "GhostA", "--seed", std::to_string(seed)};
-    if (!script.empty()) {
-        args.push_back("--input");
-        args.push_back(std::string(SHADEON_SOURCE_DIR) + "/config/" + script);
-    }
-    std::ostringstream out, err;
-    CommandLine cmd = parseCommandLine(args, out, err);
-    cmd.run.contentDir = SHADEON_SOURCE_DIR;
-    EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
-    Played r;
-    std::istringstream lines(out.str());
-    int catchFrame = -1;
-    for (std::string line; std::getline(lines, line);) {
-        const nlohmann::json e = nlohmann::json::parse(line);
-        const std::string kind = e["event"];
-        if (kind == "active") {
-            const std::string object = e["object"];
-            r.active[object] = e["value"];
-            if (e["value"].get<bool>()) {
-                if (!r.firstOn.count(object)) r.firstOn[object] = e["time"];
-                r.everOn.insert(object);
-                if (object == "Canvas/DeathView") catchFrame = e["frame"];
-            }
-        } else if (kind == "object") {
-            const std::vector<float> p = e["position"].get<std::vector<float>>();
-            if (e["object"] == "Player" && r.position.count("Player") && e["frame"] != catchFrame) {
-                const std::vector<float>& q = r.position.at("Player");
-                const float step = std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
-                if (step > r.longestStep) {
-                    r.longestStep = step;
-                    r.longestStepFrame = e["frame"];
-                }
-            }
-            r.position[e["object"]] = p;
-            r.watchedActive[e["object"]] = e["active"];
-        } else if (kind == "sound") {
-            r.sounds.push_back(e["clip"]);
-        } else if (kind == "log") {
-            r.logs.push_back(e["text"]);
-        }
-    }
-    return r;
+    return test::playChapter(scene, script, seconds, seed);
 }
 
 // The ghosts wander to random points, so the walkthrough must hold for any seed.
@@ -161,6 +100,92 @@ TEST_P(ExtraWalkthroughSeeds, TheExtraChapterWalkthroughReachesTheSuccessPanel) 
 }
 
 INSTANTIATE_TEST_SUITE_P(ChapterScriptsTest, ExtraWalkthroughSeeds, ::testing::Range(0, 10));
+
+// The second chapter: the note opens the hall, the newspaper shows the key, the key opens the
+// common room, and the ghost let out of it chases the player up the flight without catching them;
+// the diary opens the fire door.
+TEST(ChapterScriptsTest, TheSecondChapterTellsItsStoryInOrder) {
+    const Played r = play("LowGame_1", "lowgame1-walkthrough.input", "55");
+    const char* steps[] = {"HallDoor/Zones", "CommonKey",   "CommonDoor/Zones",   "CorridorGhost",
+                           "GhostA/Eyes",    "ExitDoor/Zones", "Canvas/SuccessPanel"};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        ASSERT_TRUE(r.firstOn.count(steps[i])) << steps[i];
+        if (i > 0) {
+            EXPECT_LE(r.firstOn.at(steps[i - 1]), r.firstOn.at(steps[i])) << steps[i];
+        }
+    }
+    EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
+    EXPECT_NE(std::find(r.sounds.begin(), r.sounds.end(), "ghost_scream_1"), r.sounds.end());
+    EXPECT_FALSE(r.active.at("CommonKey"));
+    // On the fire escape outside the upper floor's west end.
+    const auto& p = r.position.at("Player");
+    EXPECT_LT(p[0], -52);
+    EXPECT_NEAR(p[1], 5.08f, 0.01f);
+}
+
+// A second-chapter catch: the ghost let out of the common room reaches a player who stays at the
+// doors; the death view comes on, the player's camera, controls and the player go off, and the
+// player is moved towards the respawn point in the corridor.
+TEST(ChapterScriptsTest, ASecondChapterCatchShowsTheDeathView) {
+    const Played r = play("LowGame_1", "lowgame1-caught.input", "30");
+    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_TRUE(r.active.at("Canvas/DeathView"));
+    EXPECT_TRUE(r.active.at("DeathCamera"));
+    EXPECT_FALSE(r.active.at("Player/Camera"));
+    EXPECT_FALSE(r.active.at("TouchControls"));
+    EXPECT_FALSE(r.watchedActive.at("Player"));
+    EXPECT_EQ(r.catches, 1);
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
+    const auto& p = r.position.at("Player");
+    EXPECT_LT(p[0], -30);  // from the doors at x -13.6 towards "RespawnPoint" at x -44
+    EXPECT_NEAR(p[2], -10, 0.1f);
+}
+
+// The third chapter: the phone opens the ward and the stairwell, the ward's ghost chases the
+// player down the flight, the laboratory notes open the tunnel door, and the morgue's scare puts
+// the hand light out for a moment on the way.
+TEST(ChapterScriptsTest, TheThirdChapterTellsItsStoryInOrder) {
+    const Played r = play("LowGame_2", "lowgame2-walkthrough.input", "58");
+    const char* steps[] = {"Canvas/Hints/PhoneText", "StairDoor/Zones", "GhostA/Eyes", "Canvas/Hints/LabText",
+                           "TunnelDoor/Zones", "MorgueFigure", "Canvas/SuccessPanel"};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        ASSERT_TRUE(r.firstOn.count(steps[i])) << steps[i];
+        if (i > 0) {
+            EXPECT_LE(r.firstOn.at(steps[i - 1]), r.firstOn.at(steps[i])) << steps[i];
+        }
+    }
+    EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
+    EXPECT_FALSE(r.active.at("PhoneRing"));
+    EXPECT_TRUE(r.active.at("Player/Flashlight"));
+    for (const char* clip : {"ghost_scream_1", "jump_scare_hit", "jump_scare_scream"})
+        EXPECT_NE(std::find(r.sounds.begin(), r.sounds.end(), clip), r.sounds.end()) << clip;
+    // In the yard outside the tunnel door, on the ground.
+    const auto& p = r.position.at("Player");
+    EXPECT_LT(p[0], -44);
+    EXPECT_NEAR(p[1], 1.08f, 0.01f);
+}
+
+// The last chapter: the aisle's candles fall as the player passes, the vestry's light, the key
+// opens the crypt, whose ghost chases the player up the tower; at the bell she shows herself and
+// the panel comes on.
+TEST(ChapterScriptsTest, TheLastChapterTellsItsStoryInOrder) {
+    const Played r = play("ALONE", "alone-walkthrough.input", "34");
+    const char* steps[] = {"Fallen1", "Flame1", "CryptDoor/Zones", "GhostA/Eyes", "BellGhost", "Canvas/SuccessPanel"};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        ASSERT_TRUE(r.firstOn.count(steps[i])) << steps[i];
+        if (i > 0) {
+            EXPECT_LE(r.firstOn.at(steps[i - 1]), r.firstOn.at(steps[i])) << steps[i];
+        }
+    }
+    EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
+    EXPECT_FALSE(r.active.at("Candle10"));
+    EXPECT_TRUE(r.active.at("Flame20"));
+    EXPECT_FALSE(r.active.at("PrayerCardA"));  // shown only while standing at them
+    // On the bell floor of the tower.
+    const auto& p = r.position.at("Player");
+    EXPECT_NEAR(p[1], 5.08f, 0.01f);
+    EXPECT_GT(p[0], -0.4f);
+}
 
 // An extra-chapter catch switches the player's "Alive" marker off; the level turns that into the
 // death view, and the ghost stays.
