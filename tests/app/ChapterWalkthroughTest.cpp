@@ -25,6 +25,7 @@ const Chapter kChapters[] = {
     {"LowGame_0", "lowgame0-walkthrough.input", "96"},
     {"DLC001", "dlc001-walkthrough.input", "36"},
     {"LowGame_3", "lowgame3-walkthrough.input", "32"},
+    {"LowGame_4", "lowgame4-walkthrough.input", "32"},
 };
 
 class ChapterWalkthrough : public ::testing::TestWithParam<std::tuple<Chapter, int>> {};
