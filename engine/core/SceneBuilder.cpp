@@ -26,7 +26,6 @@ public:
             for (uint32_t r : d_.roots) make(r, nullptr);
             for (const Made& m : components_) editorReset(*m.component);
             for (const Made& m : components_) applyFields(*m.component, *m.object, *m.desc);
-            for (Pending& p : pending_) resolve(p);
         } catch (...) {
             for (SceneObject* r : roots_) world_.destroyDetached(*r);
             throw;
@@ -34,8 +33,12 @@ public:
         return roots_;
     }
 
+    // Every object and component exists before any field is read, so a reference is resolved as
+    // it is read: a later layer (a placement over its prefab) that replaces the field's value frees
+    // the storage the reference was written into, and a write after that would corrupt memory.
     void deferReference(std::string text, std::function<void(SceneObject&)> assign) override {
-        pending_.push_back({std::move(text), std::move(assign), scope_, curObject_, curComponent_, curField_, subPath()});
+        Pending p{std::move(text), std::move(assign), scope_, curObject_, curComponent_, curField_, subPath()};
+        resolve(p);
     }
     World* world() const override { return &world_; }
 
@@ -45,8 +48,7 @@ private:
         const ObjectDesc* object;
         const ComponentDesc* desc;
     };
-    // A reference read from a field, resolved once every object exists. The rest says where it
-    // was written, for messages.
+    // A reference read from a field; the rest says where it was written, for messages.
     struct Pending {
         std::string text;
         std::function<void(SceneObject&)> assign;
@@ -197,7 +199,6 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<SceneObject*> made_;  // by object index
     std::vector<Made> components_;
-    std::vector<Pending> pending_;
     std::unordered_map<int, std::unique_ptr<PathIndex>> paths_;
     int scope_ = 0;
     const ObjectDesc* curObject_ = nullptr;

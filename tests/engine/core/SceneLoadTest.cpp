@@ -191,6 +191,34 @@ TEST_F(SceneLoadTest, CreationStepsOfANewSceneSeeAllOfIt) {
     EXPECT_TRUE(world.find("First")->getComponent<Seeker>()->found);
 }
 
+// A list of references and a list of numbers read after it.
+class Lister : public Behaviour {
+public:
+    std::vector<Ref<SceneObject>> targets;
+    std::vector<int64_t> after;
+    static void describe(ClassBuilder<Lister>& c) {
+        c.name("Lister").field("targets", &Lister::targets).field("after", &Lister::after);
+    }
+};
+
+// A placement that replaces a prefab's list of references: the prefab's references must not be
+// written into the list they were read into, which the placement's list has freed (the numbers
+// read next are the likeliest to reuse its memory).
+TEST_F(SceneLoadTest, APlacementReplacingAListOfReferencesLeavesTheFieldsReadAfterItAlone) {
+    registerClass<Lister>();
+    PrefabFiles prefabs;
+    auto d = prepareSceneText(R"({"objects": [
+        {"prefab": "Lister", "components": [{"type": "Lister", "fields": {"targets": ["C", "D"], "after": [7, 9]}}]},
+        {"name": "C"}, {"name": "D"}]})",
+                              "scenes/T.json", testContentRoot(), ClassRegistry::global(), world.layers(), prefabs);
+    world.scenes().activate(*d);
+    Lister* l = world.find("Lister")->getComponent<Lister>();
+    ASSERT_EQ(l->targets.size(), 2u);
+    EXPECT_EQ(l->targets[0].get(), world.find("C"));
+    EXPECT_EQ(l->targets[1].get(), world.find("D"));
+    EXPECT_EQ(l->after, (std::vector<int64_t>{7, 9}));
+}
+
 // Leaves an object behind from its destroy step.
 class Litterer : public Behaviour {
 public:
