@@ -26,6 +26,7 @@ const Chapter kChapters[] = {
     {"DLC001", "dlc001-walkthrough.input", "36"},
     {"LowGame_3", "lowgame3-walkthrough.input", "32"},
     {"LowGame_4", "lowgame4-walkthrough.input", "32"},
+    {"DLC002", "dlc002-walkthrough.input", "32"},
 };
 
 class ChapterWalkthrough : public ::testing::TestWithParam<std::tuple<Chapter, int>> {};
