@@ -1,0 +1,141 @@
+// The story of chapters 4 and 5 and of the second extra chapter, played through the runner: the
+// beats come in the order the level tells them, and the chase is the level's one: the ghost is
+// shut in its room until the player opens that room's door, then comes out after the player with
+// its eyes shown, and catches no one. Left alone, the ghost stays shut in.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Runner.h"
+
+namespace shadeon::app {
+namespace {
+
+struct Box {
+    float x0, x1, z0, z1;
+    bool holds(const std::vector<float>& p) const { return p[0] > x0 && p[0] < x1 && p[2] > z0 && p[2] < z1; }
+};
+
+struct Story {
+    const char* scene;
+    const char* walkthrough;
+    const char* seconds;
+    std::vector<const char*> beats;  // objects that come on, in this order (or together)
+    const char* ghostDoorLeaf;       // the door that lets the ghost out
+    Box ghostRoom;                   // where the ghost is shut in
+    Box end;                         // where the player stands at the end
+    float endHeight;                 // the player's height there
+};
+
+void PrintTo(const Story& s, std::ostream* os) { *os << s.scene; }
+
+const Story kStories[] = {
+    {"LowGame_3", "lowgame3-walkthrough.input", "32",
+     {"WardDoor/Zones", "CorridorGhost", "FarScream", "Canvas/Hints/ChartText", "Key", "MorgueDoor/Zones",
+      "FallenBoards", "Canvas/SuccessPanel"},
+     "MorgueDoor/Leaf", {24, 36, 4, 9}, {-10, 0, -3, 7}, -0.12f},
+    {"LowGame_4", "lowgame4-walkthrough.input", "32",
+     {"PhoneRing", "Canvas/Hints/ArchOpen", "LoftDoor/Zones", "Canvas/Hints/BookText", "ExitDoor/Zones",
+      "Canvas/SuccessPanel"},
+     "VestryDoor/Leaf", {0, 12, 10, 16}, {12, 26, 0, 4}, 5.08f},
+    {"DLC002", "dlc002-walkthrough.input", "32",
+     {"Canvas/Hints/PorchHint", "Lanterns/Lantern1", "Canvas/Hints/ShedHint", "KeyOnBench", "Canvas/KeyNote",
+      "GreenhouseDoor/Zones", "GHOST1", "LakeGhost", "Canvas/SuccessPanel"},
+     "ShedDoor/Leaf", {-14, -12, -5, -3}, {-28, -18, -18, -14}, 1.08f},
+};
+
+// What the run showed: when each object first came on, when the ghost's door first sounded
+// its opening, when the ghost was first outside its room (and whether its eyes were on then),
+// whether it screamed, and the player's last pose.
+struct StoryRun {
+    std::map<std::string, double> firstOn;
+    double doorOpened = -1, ghostOut = -1;
+    bool eyesWhenOut = false, screamed = false, caught = false;
+    std::vector<float> player;
+    std::vector<std::string> logs;
+};
+
+StoryRun play(const Story& s, bool withInput, const std::string& seconds) {
+    std::vector<std::string> args{"run", "--scene", s.scene, "--seconds", seconds, "--trace", "-",
+                                  "--watch", "Player", "GhostA"};
+    if (withInput) {
+        args.push_back("--input");
+        args.push_back(std::string(SHADEON_SOURCE_DIR) + "/config/" + s.walkthrough);
+    }
+    std::ostringstream out, err;
+    CommandLine cmd = parseCommandLine(args, out, err);
+    cmd.run.contentDir = SHADEON_SOURCE_DIR;
+    EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
+    StoryRun r;
+    bool eyes = false;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        const std::string kind = e["event"], object = e.value("object", "");
+        const double time = e["time"];
+        if (kind == "active") {
+            if (object == "GhostA/Eyes") eyes = e["value"];
+            if (e["value"].get<bool>() && !r.firstOn.count(object)) r.firstOn[object] = time;
+            if (object == "Canvas/DeathView" && e["value"].get<bool>()) r.caught = true;
+        } else if (kind == "sound") {
+            if (object == s.ghostDoorLeaf && e["clip"] == "door_opening" && r.doorOpened < 0) r.doorOpened = time;
+            if (object == "GhostA" && e["clip"] == "ghost_scream_1") r.screamed = true;
+        } else if (kind == "object") {
+            const std::vector<float> p = e["position"].get<std::vector<float>>();
+            if (object == "Player") r.player = p;
+            if (object == "GhostA" && r.ghostOut < 0 && !s.ghostRoom.holds(p)) {
+                r.ghostOut = time;
+                r.eyesWhenOut = eyes;
+            }
+        } else if (kind == "log") {
+            r.logs.push_back(e["text"]);
+        }
+    }
+    return r;
+}
+
+class ChapterStory : public ::testing::TestWithParam<Story> {};
+
+TEST_P(ChapterStory, TheWalkthroughTellsTheStoryInOrderAndTheGhostComesOutThroughItsDoor) {
+    const Story& s = GetParam();
+    const StoryRun r = play(s, true, s.seconds);
+    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    for (std::size_t i = 0; i < s.beats.size(); ++i) {
+        ASSERT_TRUE(r.firstOn.count(s.beats[i])) << s.beats[i] << " never came on";
+        if (i > 0) {
+            EXPECT_LE(r.firstOn.at(s.beats[i - 1]), r.firstOn.at(s.beats[i])) << s.beats[i - 1] << " before " << s.beats[i];
+        }
+    }
+    // The chase: the door opens, then within a few seconds the ghost is out, chasing (eyes on),
+    // having screamed; nobody is caught and the player ends where the chapter ends.
+    ASSERT_GT(r.doorOpened, 0) << s.ghostDoorLeaf << " never opened";
+    ASSERT_GT(r.ghostOut, 0) << "the ghost never left its room";
+    EXPECT_GT(r.ghostOut, r.doorOpened);
+    EXPECT_LT(r.ghostOut, r.doorOpened + 3);
+    EXPECT_TRUE(r.eyesWhenOut);
+    EXPECT_TRUE(r.screamed);
+    EXPECT_FALSE(r.caught);
+    ASSERT_EQ(r.player.size(), 3u);
+    EXPECT_TRUE(s.end.holds(r.player)) << r.player[0] << ", " << r.player[2];
+    EXPECT_NEAR(r.player[1], s.endHeight, 0.02f);
+}
+
+TEST_P(ChapterStory, LeftAloneTheGhostStaysShutIn) {
+    const Story& s = GetParam();
+    const StoryRun r = play(s, false, "40");
+    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_LT(r.ghostOut, 0) << "out at " << r.ghostOut << " s";
+    EXPECT_FALSE(r.caught);
+}
+
+INSTANTIATE_TEST_SUITE_P(Chapters, ChapterStory, ::testing::ValuesIn(kStories),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+}  // namespace
+}  // namespace shadeon::app
