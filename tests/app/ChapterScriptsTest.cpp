@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "ChapterRun.h"
@@ -99,6 +100,28 @@ TEST_P(ExtraWalkthroughSeeds, TheExtraChapterWalkthroughReachesTheSuccessPanel) 
 }
 
 INSTANTIATE_TEST_SUITE_P(ChapterScriptsTest, ExtraWalkthroughSeeds, ::testing::Range(0, 10));
+
+// The second chapter: the note opens the hall, the newspaper shows the key, the key opens the
+// common room, and the ghost let out of it chases the player up the flight without catching them;
+// the diary opens the fire door.
+TEST(ChapterScriptsTest, TheSecondChapterTellsItsStoryInOrder) {
+    const Played r = play("LowGame_1", "lowgame1-walkthrough.input", "55");
+    const char* steps[] = {"HallDoor/Zones", "CommonKey",   "CommonDoor/Zones",   "CorridorGhost",
+                           "GhostA/Eyes",    "ExitDoor/Zones", "Canvas/SuccessPanel"};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        ASSERT_TRUE(r.firstOn.count(steps[i])) << steps[i];
+        if (i > 0) {
+            EXPECT_LE(r.firstOn.at(steps[i - 1]), r.firstOn.at(steps[i])) << steps[i];
+        }
+    }
+    EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
+    EXPECT_NE(std::find(r.sounds.begin(), r.sounds.end(), "ghost_scream_1"), r.sounds.end());
+    EXPECT_FALSE(r.active.at("CommonKey"));
+    // On the fire escape outside the upper floor's west end.
+    const auto& p = r.position.at("Player");
+    EXPECT_LT(p[0], -52);
+    EXPECT_NEAR(p[1], 5.08f, 0.01f);
+}
 
 // An extra-chapter catch switches the player's "Alive" marker off; the level turns that into the
 // death view, and the ghost stays.

@@ -24,6 +24,7 @@ void PrintTo(const Chapter& c, std::ostream* os) { *os << c.scene; }
 const Chapter kChapters[] = {
     {"LowGame_0", "lowgame0-walkthrough.input", "96"},
     {"DLC001", "dlc001-walkthrough.input", "36"},
+    {"LowGame_1", "lowgame1-walkthrough.input", "55"},
     {"LowGame_3", "lowgame3-walkthrough.input", "32"},
     {"LowGame_4", "lowgame4-walkthrough.input", "32"},
     {"DLC002", "dlc002-walkthrough.input", "32"},
