@@ -100,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(ChapterHudTest, ChapterHud,
                                            Walk{"DLC002", "dlc002-walkthrough.input", 32 * 60, 960, 640},
                                            // A catch: the death view over what stays of the HUD.
                                            Walk{"LowGame_0", "lowgame0-caught.input", 40 * 60, 1280, 720},
-                                           Walk{"DLC001", "dlc001-caught.input", 40 * 60, 1280, 720}),
+                                           Walk{"DLC001", "dlc001-caught.input", 40 * 60, 1280, 720},
+                                           Walk{"LowGame_3", "lowgame3-caught.input", 40 * 60, 1280, 720},
+                                           Walk{"LowGame_4", "lowgame4-caught.input", 40 * 60, 1280, 720},
+                                           Walk{"DLC002", "dlc002-caught.input", 40 * 60, 1280, 720}),
                          [](const auto& info) {
                              const std::string script = info.param.script;
                              return std::string(info.param.scene) + (script.find("caught") != std::string::npos ? "_caught_" : "_") +

@@ -1,7 +1,9 @@
 // The story of chapters 4 and 5 and of the second extra chapter, played through the runner: the
 // beats come in the order the level tells them, and the chase is the level's one: the ghost is
 // shut in its room until the player opens that room's door, then comes out after the player with
-// its eyes shown, and catches no one. Left alone, the ghost stays shut in.
+// its eyes shown, and catches no one. Left alone, the ghost stays shut in; a player who opens the
+// door and stays is caught: the death view and the death camera come on, the player goes off (and,
+// in the story chapters, is put on the respawn point).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +33,8 @@ struct Story {
     Box ghostRoom;                   // where the ghost is shut in
     Box end;                         // where the player stands at the end
     float endHeight;                 // the player's height there
+    const char* caught;              // the input script that lets the ghost catch the player
+    std::vector<float> respawn;      // where a catch puts the player (none: the ghost only marks it)
 };
 
 void PrintTo(const Story& s, std::ostream* os) { *os << s.scene; }
@@ -39,15 +43,15 @@ const Story kStories[] = {
     {"LowGame_3", "lowgame3-walkthrough.input", "32",
      {"WardDoor/Zones", "CorridorGhost", "FarScream", "Canvas/Hints/ChartText", "Key", "MorgueDoor/Zones",
       "FallenBoards", "Canvas/SuccessPanel"},
-     "MorgueDoor/Leaf", {24, 36, 4, 9}, {-10, 0, -3, 7}, -0.12f},
+     "MorgueDoor/Leaf", {24, 36, 4, 9}, {-10, 0, -3, 7}, -0.12f, "lowgame3-caught.input", {22, 1.08f, 2}},
     {"LowGame_4", "lowgame4-walkthrough.input", "32",
      {"PhoneRing", "Canvas/Hints/ArchOpen", "LoftDoor/Zones", "Canvas/Hints/BookText", "ExitDoor/Zones",
       "Canvas/SuccessPanel"},
-     "VestryDoor/Leaf", {0, 12, 10, 16}, {12, 26, 0, 4}, 5.08f},
+     "VestryDoor/Leaf", {0, 12, 10, 16}, {12, 26, 0, 4}, 5.08f, "lowgame4-caught.input", {3, 1.08f, 5}},
     {"DLC002", "dlc002-walkthrough.input", "32",
      {"Canvas/Hints/PorchHint", "Lanterns/Lantern1", "Canvas/Hints/ShedHint", "KeyOnBench", "Canvas/KeyNote",
       "GreenhouseDoor/Zones", "GHOST1", "LakeGhost", "Canvas/SuccessPanel"},
-     "ShedDoor/Leaf", {-14, -12, -5, -3}, {-28, -18, -18, -14}, 1.08f},
+     "ShedDoor/Leaf", {-14, -12, -5, -3}, {-28, -18, -18, -14}, 1.08f, "dlc002-caught.input", {}},
 };
 
 // What the run showed: when each object first came on, when the ghost's door first sounded
@@ -58,15 +62,17 @@ struct StoryRun {
     double doorOpened = -1, ghostOut = -1;
     bool eyesWhenOut = false, screamed = false, caught = false;
     std::vector<float> player;
+    bool playerActive = true;
+    std::map<std::string, bool> active;
     std::vector<std::string> logs;
 };
 
-StoryRun play(const Story& s, bool withInput, const std::string& seconds) {
+StoryRun play(const Story& s, const char* script, const std::string& seconds) {
     std::vector<std::string> args{"run", "--scene", s.scene, "--seconds", seconds, "--trace", "-",
                                   "--watch", "Player", "GhostA"};
-    if (withInput) {
+    if (script) {
         args.push_back("--input");
-        args.push_back(std::string(SHADEON_SOURCE_DIR) + "/config/" + s.walkthrough);
+        args.push_back(std::string(SHADEON_SOURCE_DIR) + "/config/" + script);
     }
     std::ostringstream out, err;
     CommandLine cmd = parseCommandLine(args, out, err);
@@ -80,6 +86,7 @@ StoryRun play(const Story& s, bool withInput, const std::string& seconds) {
         const std::string kind = e["event"], object = e.value("object", "");
         const double time = e["time"];
         if (kind == "active") {
+            r.active[object] = e["value"];
             if (object == "GhostA/Eyes") eyes = e["value"];
             if (e["value"].get<bool>() && !r.firstOn.count(object)) r.firstOn[object] = time;
             if (object == "Canvas/DeathView" && e["value"].get<bool>()) r.caught = true;
@@ -88,7 +95,10 @@ StoryRun play(const Story& s, bool withInput, const std::string& seconds) {
             if (object == "GhostA" && e["clip"] == "ghost_scream_1") r.screamed = true;
         } else if (kind == "object") {
             const std::vector<float> p = e["position"].get<std::vector<float>>();
-            if (object == "Player") r.player = p;
+            if (object == "Player") {
+                r.player = p;
+                r.playerActive = e["active"];
+            }
             if (object == "GhostA" && r.ghostOut < 0 && !s.ghostRoom.holds(p)) {
                 r.ghostOut = time;
                 r.eyesWhenOut = eyes;
@@ -104,7 +114,7 @@ class ChapterStory : public ::testing::TestWithParam<Story> {};
 
 TEST_P(ChapterStory, TheWalkthroughTellsTheStoryInOrderAndTheGhostComesOutThroughItsDoor) {
     const Story& s = GetParam();
-    const StoryRun r = play(s, true, s.seconds);
+    const StoryRun r = play(s, s.walkthrough, s.seconds);
     EXPECT_TRUE(r.logs.empty()) << r.logs.front();
     for (std::size_t i = 0; i < s.beats.size(); ++i) {
         ASSERT_TRUE(r.firstOn.count(s.beats[i])) << s.beats[i] << " never came on";
@@ -128,10 +138,26 @@ TEST_P(ChapterStory, TheWalkthroughTellsTheStoryInOrderAndTheGhostComesOutThroug
 
 TEST_P(ChapterStory, LeftAloneTheGhostStaysShutIn) {
     const Story& s = GetParam();
-    const StoryRun r = play(s, false, "40");
+    const StoryRun r = play(s, nullptr, "40");
     EXPECT_TRUE(r.logs.empty()) << r.logs.front();
     EXPECT_LT(r.ghostOut, 0) << "out at " << r.ghostOut << " s";
     EXPECT_FALSE(r.caught);
+}
+
+TEST_P(ChapterStory, APlayerWhoStaysAtTheOpenedDoorIsCaught) {
+    const Story& s = GetParam();
+    const StoryRun r = play(s, s.caught, "40");
+    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_GT(r.ghostOut, r.doorOpened);
+    ASSERT_TRUE(r.caught);
+    EXPECT_TRUE(r.active.at("DeathCamera"));
+    EXPECT_FALSE(r.active.at("Player/Camera"));
+    EXPECT_FALSE(r.active.at("TouchControls"));
+    EXPECT_FALSE(r.playerActive);
+    if (!s.respawn.empty()) {
+        ASSERT_EQ(r.player.size(), 3u);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.player[i], s.respawn[i], 1e-3f) << "axis " << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterStory, ::testing::ValuesIn(kStories),
