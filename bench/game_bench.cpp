@@ -18,6 +18,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -195,6 +196,94 @@ void chapterWalkthrough(benchmark::State& state) {
     resetStaticState();
 }
 BENCHMARK(chapterWalkthrough)->Name("Chapter/Walkthrough")->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
+// Every chapter built from the level kit, by scene: its load as the game loads it (files, prefabs,
+// the navigation mesh built afresh, the objects made), its navigation-mesh build alone, and the
+// frames of its walkthrough played headless to the success panel.
+struct KitChapter {
+    const char* scene;
+    const char* walkthrough;
+    int frames;  // at 60 fps, to the success panel
+};
+const KitChapter kKitChapters[] = {
+    {"LowGame_0", "lowgame0-walkthrough.input", 96 * 60},
+    {"LowGame_1", "lowgame1-walkthrough.input", 55 * 60},
+};
+
+void kitChapterLoad(benchmark::State& state, const KitChapter& c) {
+    resetStaticState();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "shadeon-bench-chapter-load";
+    app::StandardWorldSettings settings;
+    settings.contentDir = SHADEON_SOURCE_DIR;
+    settings.dataDir = dir.string();
+    app::StandardWorld standard(std::move(settings));
+    World& world = standard.world();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir / "navmesh");  // no cached mesh: the load builds it
+        state.ResumeTiming();
+        if (!world.scenes().loadSceneNow(c.scene)) {
+            state.SkipWithError("the chapter did not load");
+            break;
+        }
+    }
+    std::filesystem::remove_all(dir);
+    resetStaticState();
+}
+
+void kitChapterNavMesh(benchmark::State& state, const KitChapter& c) {
+    game::registerGameClasses();
+    World world;
+    world.layers().loadFile(std::string(SHADEON_SOURCE_DIR) + "/config/layers.json");
+    PrefabFiles prefabs;
+    std::ifstream in(std::string(SHADEON_SOURCE_DIR) + "/scenes/" + c.scene + ".json");
+    std::stringstream text;
+    text << in.rdbuf();
+    const auto description = prepareSceneText(text.str(), std::string("scenes/") + c.scene + ".json", SHADEON_SOURCE_DIR,
+                                              ClassRegistry::global(), world.layers(), prefabs);
+    detail::NavPreparation step;
+    for (auto _ : state) {
+        auto work = step.prepare(*description);
+        benchmark::DoNotOptimize(work);
+    }
+}
+
+void kitChapterWalkthrough(benchmark::State& state, const KitChapter& c) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetStaticState();
+        ScriptedInputBackend script(InputScript::load(std::string(SHADEON_SOURCE_DIR) + "/config/" + c.walkthrough));
+        app::StandardWorldSettings settings;
+        settings.contentDir = SHADEON_SOURCE_DIR;
+        auto standard = std::make_unique<app::StandardWorld>(std::move(settings));
+        World& world = standard->world();
+        standard->inputSystem().setScriptedBackend(&script);
+        if (!world.scenes().loadSceneNow(c.scene)) {
+            state.SkipWithError("the chapter did not load");
+            break;
+        }
+        state.ResumeTiming();
+        for (int f = 0; f < c.frames; ++f) world.step(1.0 / 60.0);
+        state.PauseTiming();
+        state.counters["success panel shown"] = world.findByTag("Success") ? 1 : 0;
+        standard.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * c.frames);  // items per second: headless frames per second
+    resetStaticState();
+}
+
+const bool kKitChapterBenchmarks = [] {
+    for (const KitChapter& c : kKitChapters) {
+        const std::string scene = c.scene;
+        benchmark::RegisterBenchmark(("Chapter/Load/" + scene).c_str(), kitChapterLoad, c)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Chapter/NavMeshBuild/" + scene).c_str(), kitChapterNavMesh, c)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Chapter/WalkthroughFrames/" + scene).c_str(), kitChapterWalkthrough, c)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    return true;
+}();
 
 // The live device under SDL's offscreen driver feeding the playground's player: W goes down on
 // the event queue, then the frame runs; the motor must have movement input at its end.
