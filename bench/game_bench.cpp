@@ -208,6 +208,9 @@ struct KitChapter {
 const KitChapter kKitChapters[] = {
     {"LowGame_0", "lowgame0-walkthrough.input", 96 * 60},
     {"LowGame_1", "lowgame1-walkthrough.input", 55 * 60},
+    {"LowGame_3", "lowgame3-walkthrough.input", 30 * 60},
+    {"LowGame_4", "lowgame4-walkthrough.input", 30 * 60},
+    {"DLC002", "dlc002-walkthrough.input", 30 * 60},
 };
 
 void kitChapterLoad(benchmark::State& state, const KitChapter& c) {
