@@ -3,10 +3,13 @@
 // shut in its room until the player opens that room's door, then comes out after the player with
 // its eyes shown, and catches no one. Left alone, the ghost stays shut in; a player who opens the
 // door and stays is caught: the death view and the death camera come on, the player goes off (and,
-// in the story chapters, is put on the respawn point).
+// in the story chapters, is put on the respawn point). The success panel's NEXT saves the
+// checkpoint and leads on to the next scene.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <ostream>
 #include <sstream>
@@ -35,6 +38,7 @@ struct Story {
     float endHeight;                 // the player's height there
     const char* caught;              // the input script that lets the ghost catch the player
     std::vector<float> respawn;      // where a catch puts the player (none: the ghost only marks it)
+    std::vector<std::string> next;   // the scenes NEXT leads through
 };
 
 void PrintTo(const Story& s, std::ostream* os) { *os << s.scene; }
@@ -43,15 +47,15 @@ const Story kStories[] = {
     {"LowGame_3", "lowgame3-walkthrough.input", "32",
      {"WardDoor/Zones", "CorridorGhost", "FarScream", "Canvas/Hints/ChartText", "Key", "MorgueDoor/Zones",
       "FallenBoards", "Canvas/SuccessPanel"},
-     "MorgueDoor/Leaf", {24, 36, 4, 9}, {-10, 0, -3, 7}, -0.12f, "lowgame3-caught.input", {22, 1.08f, 2}},
+     "MorgueDoor/Leaf", {24, 36, 4, 9}, {-10, 0, -3, 7}, -0.12f, "lowgame3-caught.input", {22, 1.08f, 2}, {"LoadingScene4", "LowGame_4"}},
     {"LowGame_4", "lowgame4-walkthrough.input", "32",
      {"PhoneRing", "Canvas/Hints/ArchOpen", "LoftDoor/Zones", "Canvas/Hints/BookText", "ExitDoor/Zones",
       "Canvas/SuccessPanel"},
-     "VestryDoor/Leaf", {0, 12, 10, 16}, {12, 26, 0, 4}, 5.08f, "lowgame4-caught.input", {3, 1.08f, 5}},
+     "VestryDoor/Leaf", {0, 12, 10, 16}, {12, 26, 0, 4}, 5.08f, "lowgame4-caught.input", {3, 1.08f, 5}, {"LoadingScene5", "DLC001"}},
     {"DLC002", "dlc002-walkthrough.input", "32",
      {"Canvas/Hints/PorchHint", "Lanterns/Lantern1", "Canvas/Hints/ShedHint", "KeyOnBench", "Canvas/KeyNote",
       "GreenhouseDoor/Zones", "GHOST1", "LakeGhost", "Canvas/SuccessPanel"},
-     "ShedDoor/Leaf", {-14, -12, -5, -3}, {-28, -18, -18, -14}, 1.08f, "dlc002-caught.input", {}},
+     "ShedDoor/Leaf", {-14, -12, -5, -3}, {-28, -18, -18, -14}, 1.08f, "dlc002-caught.input", {}, {"ENDING"}},
 };
 
 // What the run showed: when each object first came on, when the ghost's door first sounded
@@ -64,15 +68,20 @@ struct StoryRun {
     std::vector<float> player;
     bool playerActive = true;
     std::map<std::string, bool> active;
-    std::vector<std::string> logs;
+    std::vector<std::string> logs, scenes;
 };
 
-StoryRun play(const Story& s, const char* script, const std::string& seconds) {
+// `script` is a file under config/ or, with a '/', a path; `dataDir` empty: the runner's default.
+StoryRun play(const Story& s, const std::string& script, const std::string& seconds, const std::string& dataDir = "") {
     std::vector<std::string> args{"run", "--scene", s.scene, "--seconds", seconds, "--trace", "-",
                                   "--watch", "Player", "GhostA"};
-    if (script) {
+    if (!script.empty()) {
         args.push_back("--input");
-        args.push_back(std::string(SHADEON_SOURCE_DIR) + "/config/" + script);
+        args.push_back(script.find('/') == std::string::npos ? std::string(SHADEON_SOURCE_DIR) + "/config/" + script : script);
+    }
+    if (!dataDir.empty()) {
+        args.push_back("--data-dir");
+        args.push_back(dataDir);
     }
     std::ostringstream out, err;
     CommandLine cmd = parseCommandLine(args, out, err);
@@ -85,7 +94,9 @@ StoryRun play(const Story& s, const char* script, const std::string& seconds) {
         const nlohmann::json e = nlohmann::json::parse(line);
         const std::string kind = e["event"], object = e.value("object", "");
         const double time = e["time"];
-        if (kind == "active") {
+        if (kind == "scene") {
+            r.scenes.push_back(e["name"]);
+        } else if (kind == "active") {
             r.active[object] = e["value"];
             if (object == "GhostA/Eyes") eyes = e["value"];
             if (e["value"].get<bool>() && !r.firstOn.count(object)) r.firstOn[object] = time;
@@ -138,7 +149,7 @@ TEST_P(ChapterStory, TheWalkthroughTellsTheStoryInOrderAndTheGhostComesOutThroug
 
 TEST_P(ChapterStory, LeftAloneTheGhostStaysShutIn) {
     const Story& s = GetParam();
-    const StoryRun r = play(s, nullptr, "40");
+    const StoryRun r = play(s, "", "40");
     EXPECT_TRUE(r.logs.empty()) << r.logs.front();
     EXPECT_LT(r.ghostOut, 0) << "out at " << r.ghostOut << " s";
     EXPECT_FALSE(r.caught);
@@ -158,6 +169,27 @@ TEST_P(ChapterStory, APlayerWhoStaysAtTheOpenedDoorIsCaught) {
         ASSERT_EQ(r.player.size(), 3u);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(r.player[i], s.respawn[i], 1e-3f) << "axis " << i;
     }
+}
+
+TEST_P(ChapterStory, NextOnTheSuccessPanelSavesTheCheckpointAndLeadsOn) {
+    const Story& s = GetParam();
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / (std::string("shadeon-next-") + s.scene);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string script = (dir / "next.input").string();
+    {
+        std::ifstream walk(std::string(SHADEON_SOURCE_DIR) + "/config/" + s.walkthrough);
+        std::ofstream out(script);
+        out << walk.rdbuf() << "\n" << s.seconds << "s click Canvas/SuccessPanel/NEXT\n";
+    }
+    const StoryRun r = play(s, script, std::to_string(std::stoi(s.seconds) + 4), dir.string());
+    std::vector<std::string> expected{s.scene};
+    expected.insert(expected.end(), s.next.begin(), s.next.end());
+    EXPECT_EQ(r.scenes, expected);
+    std::ifstream save(dir / "Android/data/com.Brimlow.Shadeon/files/Save.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "1\n");
+    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterStory, ::testing::ValuesIn(kStories),
