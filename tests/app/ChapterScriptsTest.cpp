@@ -123,6 +123,52 @@ TEST(ChapterScriptsTest, TheSecondChapterTellsItsStoryInOrder) {
     EXPECT_NEAR(p[1], 5.08f, 0.01f);
 }
 
+// The third chapter: the phone opens the ward and the stairwell, the ward's ghost chases the
+// player down the flight, the laboratory notes open the tunnel door, and the morgue's scare puts
+// the hand light out for a moment on the way.
+TEST(ChapterScriptsTest, TheThirdChapterTellsItsStoryInOrder) {
+    const Played r = play("LowGame_2", "lowgame2-walkthrough.input", "52");
+    const char* steps[] = {"Canvas/Hints/PhoneText", "StairDoor/Zones", "GhostA/Eyes", "Canvas/Hints/LabText",
+                           "TunnelDoor/Zones", "MorgueFigure", "Canvas/SuccessPanel"};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        ASSERT_TRUE(r.firstOn.count(steps[i])) << steps[i];
+        if (i > 0) {
+            EXPECT_LE(r.firstOn.at(steps[i - 1]), r.firstOn.at(steps[i])) << steps[i];
+        }
+    }
+    EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
+    EXPECT_FALSE(r.active.at("PhoneRing"));
+    EXPECT_TRUE(r.active.at("Player/Flashlight"));
+    for (const char* clip : {"ghost_scream_1", "jump_scare_hit", "jump_scare_scream"})
+        EXPECT_NE(std::find(r.sounds.begin(), r.sounds.end(), clip), r.sounds.end()) << clip;
+    // In the yard outside the tunnel door, on the ground.
+    const auto& p = r.position.at("Player");
+    EXPECT_LT(p[0], -44);
+    EXPECT_NEAR(p[1], 1.08f, 0.01f);
+}
+
+// The last chapter: the aisle's candles fall as the player passes, the vestry's light, the key
+// opens the crypt, whose ghost chases the player up the tower; at the bell she shows herself and
+// the panel comes on.
+TEST(ChapterScriptsTest, TheLastChapterTellsItsStoryInOrder) {
+    const Played r = play("ALONE", "alone-walkthrough.input", "34");
+    const char* steps[] = {"Fallen1", "Flame1", "CryptDoor/Zones", "GhostA/Eyes", "BellGhost", "Canvas/SuccessPanel"};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        ASSERT_TRUE(r.firstOn.count(steps[i])) << steps[i];
+        if (i > 0) {
+            EXPECT_LE(r.firstOn.at(steps[i - 1]), r.firstOn.at(steps[i])) << steps[i];
+        }
+    }
+    EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
+    EXPECT_FALSE(r.active.at("Candle10"));
+    EXPECT_TRUE(r.active.at("Flame20"));
+    EXPECT_FALSE(r.active.at("PrayerCardA"));  // shown only while standing at them
+    // On the bell floor of the tower.
+    const auto& p = r.position.at("Player");
+    EXPECT_NEAR(p[1], 5.08f, 0.01f);
+    EXPECT_GT(p[0], -0.4f);
+}
+
 // An extra-chapter catch switches the player's "Alive" marker off; the level turns that into the
 // death view, and the ghost stays.
 TEST(ChapterScriptsTest, AnExtraChapterCatchShowsTheDeathView) {
