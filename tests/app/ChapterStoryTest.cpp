@@ -1,10 +1,10 @@
-// The story of chapters 4 and 5 and of the second extra chapter, played through the runner: the
-// beats come in the order the level tells them, and the chase is the level's one: the ghost is
-// shut in its room until the player opens that room's door, then comes out after the player with
-// its eyes shown, and catches no one. Left alone, the ghost stays shut in; a player who opens the
-// door and stays is caught: the death view and the death camera come on, the player goes off (and,
-// in the story chapters, is put on the respawn point). The success panel's NEXT saves the
-// checkpoint and leads on to the next scene.
+// The story of chapters 4 and 5 (the boiler house, the assembly hall) and of the second extra
+// chapter (the garden), played through the runner: the beats come in the order the level tells
+// them, and the chase is the level's one: the ghost is shut in its room until the player opens
+// that room's door, then comes out after the player with its eyes shown, and catches no one. Left
+// alone, the ghost stays shut in; a player who opens the door and stays is caught: the death view
+// and the death camera come on, the player goes off (and, in the story chapters, is put on the
+// respawn point). The success panel's NEXT saves the checkpoint and leads on to the next scene.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -45,13 +45,13 @@ void PrintTo(const Story& s, std::ostream* os) { *os << s.scene; }
 
 const Story kStories[] = {
     {"LowGame_3", "lowgame3-walkthrough.input", "32",
-     {"WardDoor/Zones", "CorridorGhost", "FarScream", "Canvas/Hints/ChartText", "Key", "MorgueDoor/Zones",
+     {"StokerDoor/Zones", "CorridorGhost", "FarScream", "Canvas/Hints/LogText", "Key", "BoilerDoor/Zones",
       "FallenBoards", "Canvas/SuccessPanel"},
-     "MorgueDoor/Leaf", {24, 36, 4, 9}, {-10, 0, -3, 7}, -0.12f, "lowgame3-caught.input", {22, 1.08f, 2}, {"LoadingScene4", "LowGame_4"}},
+     "BoilerDoor/Leaf", {24, 36, 4, 9}, {-10, 0, -3, 7}, -0.12f, "lowgame3-caught.input", {22, 1.08f, 2}, {"LoadingScene4", "LowGame_4"}},
     {"LowGame_4", "lowgame4-walkthrough.input", "32",
-     {"PhoneRing", "Canvas/Hints/ArchOpen", "LoftDoor/Zones", "Canvas/Hints/BookText", "ExitDoor/Zones",
+     {"PhoneRing", "Canvas/Hints/ArchOpen", "ProjectionDoor/Zones", "Canvas/Hints/BookText", "RoofDoor/Zones",
       "Canvas/SuccessPanel"},
-     "VestryDoor/Leaf", {0, 12, 10, 16}, {12, 26, 0, 4}, 5.08f, "lowgame4-caught.input", {3, 1.08f, 5}, {"LoadingScene5", "DLC001"}},
+     "DressingRoomDoor/Leaf", {0, 12, 10, 16}, {12, 26, 0, 4}, 5.08f, "lowgame4-caught.input", {3, 1.08f, 5}, {"LoadingScene5", "DLC001"}},
     {"DLC002", "dlc002-walkthrough.input", "32",
      {"Canvas/Hints/PorchHint", "Lanterns/Lantern1", "Canvas/Hints/ShedHint", "KeyOnBench", "Canvas/KeyNote",
       "GreenhouseDoor/Zones", "GHOST1", "LakeGhost", "Canvas/SuccessPanel"},
