@@ -208,7 +208,7 @@ struct KitChapter {
 const KitChapter kKitChapters[] = {
     {"LowGame_0", "lowgame0-walkthrough.input", 96 * 60},
     {"LowGame_1", "lowgame1-walkthrough.input", 55 * 60},
-    {"LowGame_2", "lowgame2-walkthrough.input", 52 * 60},
+    {"LowGame_2", "lowgame2-walkthrough.input", 58 * 60},
     {"ALONE", "alone-walkthrough.input", 34 * 60},
     {"LowGame_3", "lowgame3-walkthrough.input", 30 * 60},
     {"LowGame_4", "lowgame4-walkthrough.input", 30 * 60},

@@ -1,5 +1,7 @@
 #include "check/DoorStructureRule.h"
 
+#include <cmath>
+
 #include "core/ClassRegistry.h"
 #include "core/Component.h"
 #include "core/SceneObject.h"
@@ -33,6 +35,18 @@ void DoorStructureRule::check(const CheckContext& context, std::vector<Finding>&
             if (leaf->RotationTimeline.empty())
                 leafReport(Severity::Error, "RotationTimeline", "no rotation block: the door never moves");
             const Transform* parent = o->transform().parent();
+            // The door sets its world rotation from its own local yaw (or turns a pivot made at
+            // yaw 0), so a turned parent leaves the door standing off its frame.
+            if (parent && std::abs(parent->rotation().w) < 0.999999f) {
+                const Transform* turned = parent;  // the nearest ancestor turned in its own right
+                while (turned->parent() && std::abs(turned->localRotation().w) >= 0.999999f) turned = turned->parent();
+                const int degrees = static_cast<int>(std::lround(parent->euler().y));
+                leafReport(Severity::Warning, "",
+                           "\"" + turned->object().path() + "\" is turned " + std::to_string(degrees) +
+                               " degrees, but a door takes its world rotation from its own local yaw and will stand off its "
+                               "frame; turn the door's own parts instead (the level kit's DoorFromNorth, DoorFromWest, "
+                               "DoorFromEast)");
+            }
             if (leaf->usesPivotObject() && parent)
                 for (const Transform* sibling : parent->children())
                     if (sibling->object().name() == "Hinge")

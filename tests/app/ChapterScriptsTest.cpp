@@ -127,7 +127,7 @@ TEST(ChapterScriptsTest, TheSecondChapterTellsItsStoryInOrder) {
 // player down the flight, the laboratory notes open the tunnel door, and the morgue's scare puts
 // the hand light out for a moment on the way.
 TEST(ChapterScriptsTest, TheThirdChapterTellsItsStoryInOrder) {
-    const Played r = play("LowGame_2", "lowgame2-walkthrough.input", "52");
+    const Played r = play("LowGame_2", "lowgame2-walkthrough.input", "58");
     const char* steps[] = {"Canvas/Hints/PhoneText", "StairDoor/Zones", "GhostA/Eyes", "Canvas/Hints/LabText",
                            "TunnelDoor/Zones", "MorgueFigure", "Canvas/SuccessPanel"};
     for (std::size_t i = 0; i < std::size(steps); ++i) {

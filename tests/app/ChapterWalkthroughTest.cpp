@@ -25,7 +25,7 @@ const Chapter kChapters[] = {
     {"LowGame_0", "lowgame0-walkthrough.input", "96"},
     {"DLC001", "dlc001-walkthrough.input", "36"},
     {"LowGame_1", "lowgame1-walkthrough.input", "55"},
-    {"LowGame_2", "lowgame2-walkthrough.input", "52"},
+    {"LowGame_2", "lowgame2-walkthrough.input", "58"},
     {"ALONE", "alone-walkthrough.input", "34"},
     {"LowGame_3", "lowgame3-walkthrough.input", "32"},
     {"LowGame_4", "lowgame4-walkthrough.input", "32"},

@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"DoorLeaves",
                  {{"doors", W, "Door/Leaf", "DoorRotation", "pivot \"Hinge\" beside \"Door/Hinge\""},
                   {"doors", E, "Door/Spare", "DoorRotation.RotationTimeline", "never moves"},
+                  {"doors", W, "TurnedDoor/Leaf", "DoorRotation", "\"TurnedDoor\" is turned 90 degrees"},
                   {"doors", W, "Door/Zones/Zone", "DoorTrigger", "2 door leaves under \"Door\""}}},
         RuleCase{"GhostStuck",
                  {{"ghosts", E, "Far", "AI", "stops 2 m from the player, not within the catch radius of 1.1 m"},
