@@ -55,7 +55,7 @@ const Story kStories[] = {
     {"DLC002", "dlc002-walkthrough.input", "32",
      {"Canvas/Hints/PorchHint", "Lanterns/Lantern1", "Canvas/Hints/ShedHint", "KeyOnBench", "Canvas/KeyNote",
       "GreenhouseDoor/Zones", "GHOST1", "LakeGhost", "Canvas/SuccessPanel"},
-     "ShedDoor/Leaf", {-14, -12, -5, -3}, {-28, -18, -18, -14}, 1.08f, "dlc002-caught.input", {}, {"ENDING"}},
+     "ShedDoor/Leaf", {-11, -9, -5, -3}, {-28, -18, -18, -14}, 1.08f, "dlc002-caught.input", {}, {"ENDING"}},
 };
 
 // What the run showed: when each object first came on, when the ghost's door first sounded
