@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(ChapterHudTest, ChapterHud,
                                            // A catch: the death view over what stays of the HUD.
                                            Walk{"LowGame_0", "lowgame0-caught.input", 40 * 60, 1280, 720},
                                            Walk{"DLC001", "dlc001-caught.input", 40 * 60, 1280, 720},
+                                           Walk{"LowGame_1", "lowgame1-caught.input", 30 * 60, 1280, 720},
                                            Walk{"LowGame_3", "lowgame3-caught.input", 40 * 60, 1280, 720},
                                            Walk{"LowGame_4", "lowgame4-caught.input", 40 * 60, 1280, 720},
                                            Walk{"DLC002", "dlc002-caught.input", 40 * 60, 1280, 720}),

@@ -123,6 +123,24 @@ TEST(ChapterScriptsTest, TheSecondChapterTellsItsStoryInOrder) {
     EXPECT_NEAR(p[1], 5.08f, 0.01f);
 }
 
+// A second-chapter catch: the ghost let out of the common room reaches a player who stays at the
+// doors; the death view comes on, the player's camera, controls and the player go off, and the
+// player is moved towards the respawn point in the corridor.
+TEST(ChapterScriptsTest, ASecondChapterCatchShowsTheDeathView) {
+    const Played r = play("LowGame_1", "lowgame1-caught.input", "30");
+    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_TRUE(r.active.at("Canvas/DeathView"));
+    EXPECT_TRUE(r.active.at("DeathCamera"));
+    EXPECT_FALSE(r.active.at("Player/Camera"));
+    EXPECT_FALSE(r.active.at("TouchControls"));
+    EXPECT_FALSE(r.watchedActive.at("Player"));
+    EXPECT_EQ(r.catches, 1);
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
+    const auto& p = r.position.at("Player");
+    EXPECT_LT(p[0], -30);  // from the doors at x -13.6 towards "RespawnPoint" at x -44
+    EXPECT_NEAR(p[2], -10, 0.1f);
+}
+
 // The third chapter: the phone opens the ward and the stairwell, the ward's ghost chases the
 // player down the flight, the laboratory notes open the tunnel door, and the morgue's scare puts
 // the hand light out for a moment on the way.
