@@ -49,7 +49,7 @@ const Story kStories[] = {
       "FallenBoards", "Canvas/SuccessPanel"},
      "BoilerDoor/Leaf", {24, 36, 4, 9}, {-10, 0, -3, 7}, -0.12f, "lowgame3-caught.input", {22, 1.08f, 2}, {"LoadingScene4", "LowGame_4"}},
     {"LowGame_4", "lowgame4-walkthrough.input", "32",
-     {"PhoneRing", "Canvas/Hints/ArchOpen", "ProjectionDoor/Zones", "Canvas/Hints/BookText", "RoofDoor/Zones",
+     {"Canvas/Hints/KeyTaken", "PhoneRing", "Canvas/Hints/ArchOpen", "ProjectionDoor/Zones", "Canvas/Hints/BookText", "RoofDoor/Zones",
       "Canvas/SuccessPanel"},
      "DressingRoomDoor/Leaf", {0, 12, 10, 16}, {12, 26, 0, 4}, 5.08f, "lowgame4-caught.input", {3, 1.08f, 5}, {"LoadingScene5", "DLC001"}},
     {"DLC002", "dlc002-walkthrough.input", "32",
