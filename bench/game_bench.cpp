@@ -210,6 +210,9 @@ const KitChapter kKitChapters[] = {
     {"LowGame_1", "lowgame1-walkthrough.input", 55 * 60},
     {"LowGame_2", "lowgame2-walkthrough.input", 58 * 60},
     {"ALONE", "alone-walkthrough.input", 34 * 60},
+    {"LowGame_3", "lowgame3-walkthrough.input", 30 * 60},
+    {"LowGame_4", "lowgame4-walkthrough.input", 30 * 60},
+    {"DLC002", "dlc002-walkthrough.input", 30 * 60},
 };
 
 void kitChapterLoad(benchmark::State& state, const KitChapter& c) {

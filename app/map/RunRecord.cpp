@@ -76,8 +76,11 @@ void RunRecorder::afterFrame(double time) {
         if (!alive && contains(aliveLast_, path)) {
             aliveLast_.erase(std::find(aliveLast_.begin(), aliveLast_.end(), path));
             // A catch happens within the catch radius (of the player's feet, so measured on the
-            // ground); a level switching the ghost off does not count.
-            if (std::hypot(at.x - beforeLast_.x, at.z - beforeLast_.z) < ghost->rules().catchRadius + 0.5f)
+            // ground, on the ghost's storey: the player's centre stands about a metre above the
+            // ghost's feet there, a storey higher 4 m more); a level switching the ghost off does
+            // not count.
+            if (std::hypot(at.x - beforeLast_.x, at.z - beforeLast_.z) < ghost->rules().catchRadius + 0.5f &&
+                std::fabs(beforeLast_.y - at.y) < 2.0f)
                 record_.events.push_back({MapEvent::Kind::Caught, beforeLast_, time, path});
         }
     }

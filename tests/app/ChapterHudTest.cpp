@@ -95,10 +95,22 @@ INSTANTIATE_TEST_SUITE_P(ChapterHudTest, ChapterHud,
                                            Walk{"ALONE", "alone-walkthrough.input", 34 * 60, 1280, 720},
                                            Walk{"ALONE", "alone-walkthrough.input", 34 * 60, 2400, 1080},
                                            Walk{"ALONE", "alone-walkthrough.input", 34 * 60, 960, 640},
+                                           Walk{"LowGame_3", "lowgame3-walkthrough.input", 32 * 60, 1280, 720},
+                                           Walk{"LowGame_3", "lowgame3-walkthrough.input", 32 * 60, 2400, 1080},
+                                           Walk{"LowGame_3", "lowgame3-walkthrough.input", 32 * 60, 960, 640},
+                                           Walk{"LowGame_4", "lowgame4-walkthrough.input", 32 * 60, 1280, 720},
+                                           Walk{"LowGame_4", "lowgame4-walkthrough.input", 32 * 60, 2400, 1080},
+                                           Walk{"LowGame_4", "lowgame4-walkthrough.input", 32 * 60, 960, 640},
+                                           Walk{"DLC002", "dlc002-walkthrough.input", 32 * 60, 1280, 720},
+                                           Walk{"DLC002", "dlc002-walkthrough.input", 32 * 60, 2400, 1080},
+                                           Walk{"DLC002", "dlc002-walkthrough.input", 32 * 60, 960, 640},
                                            // A catch: the death view over what stays of the HUD.
                                            Walk{"LowGame_0", "lowgame0-caught.input", 40 * 60, 1280, 720},
                                            Walk{"DLC001", "dlc001-caught.input", 40 * 60, 1280, 720},
-                                           Walk{"LowGame_1", "lowgame1-caught.input", 30 * 60, 1280, 720}),
+                                           Walk{"LowGame_1", "lowgame1-caught.input", 30 * 60, 1280, 720},
+                                           Walk{"LowGame_3", "lowgame3-caught.input", 40 * 60, 1280, 720},
+                                           Walk{"LowGame_4", "lowgame4-caught.input", 40 * 60, 1280, 720},
+                                           Walk{"DLC002", "dlc002-caught.input", 40 * 60, 1280, 720}),
                          [](const auto& info) {
                              const std::string script = info.param.script;
                              return std::string(info.param.scene) + (script.find("caught") != std::string::npos ? "_caught_" : "_") +

@@ -27,6 +27,9 @@ const Chapter kChapters[] = {
     {"LowGame_1", "lowgame1-walkthrough.input", "55"},
     {"LowGame_2", "lowgame2-walkthrough.input", "58"},
     {"ALONE", "alone-walkthrough.input", "34"},
+    {"LowGame_3", "lowgame3-walkthrough.input", "32"},
+    {"LowGame_4", "lowgame4-walkthrough.input", "32"},
+    {"DLC002", "dlc002-walkthrough.input", "32"},
 };
 
 class ChapterWalkthrough : public ::testing::TestWithParam<std::tuple<Chapter, int>> {};

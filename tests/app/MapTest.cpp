@@ -75,33 +75,34 @@ TEST(RunMap, DrawsTheWallTheVolumeAndThePathWhereTheyStand) {
 }
 
 // A catch is a ghost's aiziji switched off within its reach of the player; a level switching a
-// far ghost's marker off (a success panel hiding the ghosts, say) is no catch.
+// far ghost's marker off (a success panel hiding the ghosts, say) is no catch, nor is one of a
+// ghost on the storey below, however close it stands under the player.
 TEST(RunMap, MarksACatchOnlyWithinTheGhostsReach) {
     StandardWorld standard;
     World& world = standard.world();
     SceneObject& player = world.createObject("Player");
     player.addComponent<CharacterController>();
-    player.transform().setPosition({0, 1, 0});
-    SceneObject* markers[2];
-    const Vec3 places[2] = {{0.8f, 0, 0}, {20, 0, 0}};
-    for (int i = 0; i < 2; ++i) {
-        markers[i] = &world.createObject(i == 0 ? "NearAlive" : "FarAlive");
-        SceneObject& ghost = world.createObject(i == 0 ? "Near" : "Far");
+    player.transform().setPosition({0, 5, 0});
+    const char* names[3] = {"Near", "Far", "Below"};
+    const Vec3 places[3] = {{0.8f, 4, 0}, {20, 4, 0}, {0.2f, 0, 0}};
+    SceneObject* markers[3];
+    for (int i = 0; i < 3; ++i) {
+        markers[i] = &world.createObject(std::string(names[i]) + "Alive");
+        SceneObject& ghost = world.createObject(names[i]);
         ghost.transform().setPosition(places[i]);
         ghost.addComponent<AI>().aiziji = markers[i];
     }
     map::RunRecorder recorder(world);
     recorder.afterFrame(0.1);
     recorder.afterFrame(0.2);
-    markers[0]->setActive(false);
-    markers[1]->setActive(false);
+    for (SceneObject* marker : markers) marker->setActive(false);
     recorder.afterFrame(0.3);
     const auto& events = recorder.record().events;
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, map::MapEvent::Kind::Caught);
     EXPECT_EQ(events[0].what, "Near");
     EXPECT_DOUBLE_EQ(events[0].time, 0.3);
-    ASSERT_EQ(recorder.record().ghosts.size(), 2u);
+    ASSERT_EQ(recorder.record().ghosts.size(), 3u);
     EXPECT_EQ(recorder.record().player.points.size(), 3u);
 }
 
