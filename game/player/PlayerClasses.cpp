@@ -3,6 +3,7 @@
 #include "core/ClassRegistry.h"
 #include "player/FPS_Events.h"
 #include "player/FPS_Markers.h"
+#include "player/M_AgentControl.h"
 #include "player/M_Agent_Regular.h"
 #include "player/M_CharacterMotor.h"
 #include "player/M_CheckInWater.h"
@@ -34,7 +35,7 @@ void registerPlayerClasses() {
     registerClass<FPS_Interfaces>();
     registerClass<FPS_Button>();
     registerClass<FPS_GUI>();
-    registerClass<M_GenericAgent>();
+    registerClass<shadeon::game::M_GenericAgent>();
     registerClass<M_GenericCamera>();
     registerClass<M_GenericGun>();
     // The spring-driven view.
@@ -43,6 +44,8 @@ void registerPlayerClasses() {
     registerClass<KONGZHI::M_Agent_Regular>();
     registerClass<PlayerController>();
     registerClass<M_CrouchControl>();
+    // The self-contained agent.
+    registerClass<shadeon::game::M_AgentControl>();
     registerClass<PlatformMover>();
     registerClass<HeldAnimation>();
     // The component motor and the water check.
