@@ -14,6 +14,7 @@
 #include "player/M_RegularCamera.h"
 #include "player/PlatformMover.h"
 #include "player/PlayerController.h"
+#include "player/TargetHealth.h"
 #include "weapons/M_GenericGun.h"
 
 void registerPlayerClasses() {
@@ -46,6 +47,7 @@ void registerPlayerClasses() {
     registerClass<M_CrouchControl>();
     // The self-contained agent.
     registerClass<shadeon::game::M_AgentControl>();
+    registerClass<shadeon::game::TargetHealth>();
     registerClass<PlatformMover>();
     registerClass<HeldAnimation>();
     // The component motor and the water check.
