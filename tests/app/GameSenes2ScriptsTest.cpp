@@ -1,0 +1,92 @@
+// The shipped GAMESENES2 input scripts, played through the runner as `shadeon run` plays them:
+// the self-contained agent looks around, walks to the cross wall, crouches through its low
+// opening (standing up under the lintel is refused), stands beyond it and jumps.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "Runner.h"
+
+namespace shadeon::app {
+namespace {
+
+struct Frame {
+    double time = 0;
+    float x = 0, y = 0, z = 0, yaw = 0;
+    float pitch = 0;  // the view's world angle about x; above 180 looks up
+    bool crouching = false;
+};
+
+std::vector<Frame> playGameSenes2(const std::string& platform, const std::string& script) {
+    std::ostringstream out, err;
+    CommandLine cmd = parseCommandLine({"run", "--scene", "GAMESENES2", "--platform", platform, "--input",
+                                        std::string(SHADEON_SOURCE_DIR) + "/config/" + script, "--seconds", "9",
+                                        "--trace", "-", "--watch", "Player", "--watch", "Player/Camera", "--probe",
+                                        "Player:M_AgentControl.isCrouching"},
+                                       out, err);
+    cmd.run.contentDir = SHADEON_SOURCE_DIR;
+    EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
+    std::vector<Frame> frames;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        EXPECT_NE(e["event"], "log") << line;
+        const std::size_t frame = e["frame"].get<std::size_t>();
+        if (frames.size() <= frame) frames.resize(frame + 1);
+        Frame& f = frames[frame];
+        f.time = e["time"].get<double>();
+        if (e["event"] == "object" && e["object"] == "Player") {
+            const auto& p = e["position"];
+            f.x = p[0].get<float>();
+            f.y = p[1].get<float>();
+            f.z = p[2].get<float>();
+            f.yaw = e["euler"][1].get<float>();
+        } else if (e["event"] == "object" && e["object"] == "Player/Camera") {
+            f.pitch = e["euler"][0].get<float>();
+        } else if (e["event"] == "probe") {
+            f.crouching = e["value"].get<bool>();
+        }
+    }
+    return frames;
+}
+
+TEST(GameSenes2ScriptsTest, BothScriptsLookWalkCrouchThroughTheOpeningAndJump) {
+    for (auto [platform, script] : {std::pair{"desktop", "gamesenes2.input"},
+                                    std::pair{"android", "gamesenes2-android.input"}}) {
+        SCOPED_TRACE(platform);
+        const std::vector<Frame> frames = playGameSenes2(platform, script);
+        ASSERT_GT(frames.size(), 500u);
+        bool turnedRight = false, lookedUp = false, jumped = false, passed = false, crouchedThrough = true;
+        float stoppedAt = 0;
+        for (const Frame& f : frames) {
+            turnedRight |= std::abs(f.yaw - 45) < 0.5f;
+            lookedUp |= f.pitch > 300 && f.pitch < 350;
+            jumped |= f.y > 2;
+            if (f.time > 3.6 && f.time < 3.95) stoppedAt = f.z;
+            // In the opening (z 7 ... 9, lintel underside 1.5 m up) only a crouched capsule fits.
+            if (f.z > 7.2f && f.z < 8.8f) {
+                passed = true;
+                crouchedThrough &= f.crouching && f.y < 0.7f;
+            }
+        }
+        EXPECT_TRUE(turnedRight);
+        EXPECT_TRUE(lookedUp);
+        // Standing, the lintel stops the player in front of the wall.
+        EXPECT_NEAR(stoppedAt, 6.42f, 0.05f);
+        EXPECT_TRUE(passed);
+        EXPECT_TRUE(crouchedThrough);  // the press under the lintel did not stand it up
+        EXPECT_TRUE(jumped);
+        const Frame& last = frames.back();
+        EXPECT_GT(last.z, 11.5f);  // beyond the wall...
+        EXPECT_FALSE(last.crouching);  // ...standing again,
+        EXPECT_NEAR(last.y, 1.08f, 0.01f);  // back on the ground after the jump
+        EXPECT_NEAR(last.yaw, 0, 1e-3f);
+    }
+}
+
+}  // namespace
+}  // namespace shadeon::app
