@@ -8,7 +8,9 @@ class Collider;
 }  // namespace shadeon
 class M_GenericAgent;
 class M_GenericCamera;
+namespace shadeon::game {
 class M_GenericGun;
+}
 
 // The components a kit behaviour needs, found once from that behaviour; each stays empty when
 // the component does not exist.
@@ -21,7 +23,7 @@ public:
     shadeon::Ref<shadeon::CharacterController> contr;
     shadeon::Ref<shadeon::Collider> col;
     shadeon::Ref<M_GenericAgent> agent;
-    shadeon::Ref<M_GenericGun> genGun;
+    shadeon::Ref<shadeon::game::M_GenericGun> genGun;
     shadeon::Ref<M_GenericCamera> genCam;
     shadeon::Ref<shadeon::Behaviour> thisMono;
 

@@ -13,7 +13,6 @@
 #include "player/M_RegularCamera.h"
 #include "player/PlatformMover.h"
 #include "player/PlayerController.h"
-#include "weapons/M_GenericGun.h"
 
 void registerPlayerClasses() {
     using shadeon::registerClass;
@@ -36,7 +35,6 @@ void registerPlayerClasses() {
     registerClass<FPS_GUI>();
     registerClass<M_GenericAgent>();
     registerClass<M_GenericCamera>();
-    registerClass<M_GenericGun>();
     // The spring-driven view.
     registerClass<M_RegularCamera>();
     // The hub-driven player agents, crouching and the test level's mover.
