@@ -31,6 +31,7 @@
 #include "player/PlayerClasses.h"
 #include "render/Render.h"
 #include "ui/UiActions.h"
+#include "weapons/WeaponClasses.h"
 
 namespace shadeon::game {
 
@@ -84,6 +85,8 @@ void registerGameClasses() {
     registerDoorClasses();
     // The card table.
     registerCardClasses();
+    // Pools, bullets, impacts and guns.
+    registerWeaponClasses();
 }
 
 }  // namespace shadeon::game

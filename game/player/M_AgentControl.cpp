@@ -74,6 +74,7 @@ void M_AgentControl::onFrame() {
 }
 
 void M_AgentControl::onControllerContact(const ControllerHit& hit) {
+    if (M_GenericGun* gun = currentGun.get()) gun->Impact(hit.moveDirection);
     if (M_GenericCamera* cam = camComp.get()) cam->Impact(hit.moveDirection);
     if (hit.collider && hit.collider->object().name() == "Ladder" && motor) {
         motor->ladder.onLadder = true;
@@ -88,6 +89,7 @@ void M_AgentControl::onControllerContact(const ControllerHit& hit) {
 
 void M_AgentControl::EnableFPS() {
     SwitchWeapon(currentGunNum);
+    if (M_GenericGun* gun = currentGun.get()) gun->EnableWeapon();
     if (M_GenericCamera* cam = camComp.get()) cam->EnableCamera(nullptr);
     if (app().isMobile()) controls = ControlType::Mobile;
     const bool mobile = controls == ControlType::Mobile;
@@ -102,6 +104,7 @@ void M_AgentControl::EnableFPS() {
 }
 
 void M_AgentControl::DisableFPS() {
+    if (M_GenericGun* gun = currentGun.get()) gun->DisableWeapon();
     if (M_GenericCamera* cam = camComp.get()) cam->DisableCamera();
 }
 
@@ -194,6 +197,7 @@ void M_AgentControl::placeJoystick(Vec2 screen) {
 void M_AgentControl::ControllerVelocityUpdate() {
     if (!contr) return;
     const Vec3 velocity = contr->velocity();
+    if (M_GenericGun* gun = currentGun.get()) gun->MovementVector(velocity);
     if (M_GenericCamera* cam = camComp.get()) cam->MovementVector(velocity);
 }
 
@@ -201,6 +205,10 @@ void M_AgentControl::MoveCharacter(Vec3 movement) {
     const Vec3 shaped = KONGZHI::M_Agent_Regular::shapeMovement(movement);
     const float speed = shaped.length();
     motor->inputMoveDirection = trans->rotation() * shaped;
+    if (M_GenericGun* gun = currentGun.get()) {
+        gun->InputVectorMove(shaped);
+        gun->MovementSpeed(speed);
+    }
     if (M_GenericCamera* cam = camComp.get()) {
         cam->InputVectorMove(shaped);
         cam->MovementSpeed(speed);
@@ -211,12 +219,14 @@ void M_AgentControl::CameraControls(float xRot, float yRot) {
     trans->rotate({0, xRot, 0}, Space::Self);
     rotationY = clamp(rotationY + yRot, minimumY, maximumY);
     camObj->setLocalEuler({-rotationY, 0, 0});
+    if (M_GenericGun* gun = currentGun.get()) gun->InputVectorRot({yRot, xRot, 0});
     if (M_GenericCamera* cam = camComp.get()) cam->InputVectorRot({yRot, xRot, 0});
     motor->ladder.camRot = -rotationY;
 }
 
 void M_AgentControl::FireWeapon() {
     // Either part may be missing: the level may carry no gun or no generic camera.
+    if (M_GenericGun* gun = currentGun.get()) gun->FireWeapon();
     if (M_GenericCamera* cam = camComp.get()) cam->FireWeapon();
 }
 
@@ -238,6 +248,7 @@ int32_t M_AgentControl::SwitchWeapon() {
     ++currentGunNum;
     if (currentGunNum >= static_cast<int32_t>(gunsList.size())) currentGunNum = 0;
     currentGun = gunsList[static_cast<std::size_t>(currentGunNum)];
+    if (currentGun) currentGun->EnableWeapon();
     return currentGunNum;
 }
 
@@ -246,10 +257,12 @@ int32_t M_AgentControl::SwitchWeapon(int32_t weaponNum) {
     // Without guns there is nothing to select: the index stays as it is.
     if (currentGunNum < 0 || currentGunNum >= static_cast<int32_t>(gunsList.size())) return currentGunNum;
     currentGun = gunsList[static_cast<std::size_t>(currentGunNum)];
+    if (currentGun) currentGun->EnableWeapon();
     return currentGunNum;
 }
 
 void M_AgentControl::Interact(const std::string& interact) {
+    if (M_GenericGun* gun = currentGun.get()) gun->StringEvent(interact);
     if (M_GenericCamera* cam = camComp.get()) cam->StringEvent(interact);
 }
 

@@ -21,9 +21,10 @@ class M_CharacterMotor;
 }
 class M_CrouchControl;
 class M_GenericCamera;
-class M_GenericGun;
 
 namespace shadeon::game {
+
+class M_GenericGun;
 
 // A player agent that needs no event hub: it reads the keyboard and mouse itself, or on a phone
 // tracks its own on-screen zones (fire, movement, jump, crouch; the rest of the screen looks),

@@ -7,6 +7,7 @@
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Camera.h"
+#include "weapons/O_DamageObj.h"
 
 namespace shadeon::game {
 
@@ -22,6 +23,16 @@ std::vector<M_GenericButton*> liveButtons(const std::vector<Ref<M_GenericButton>
     return out;
 }
 }  // namespace
+
+void M_GenericAgent::describe(ClassBuilder<M_GenericAgent>& c) {
+    c.name("M_GenericAgent").base<Behaviour>();
+    c.field("btnSetup", &M_GenericAgent::btnSetup).field("agentMovement", &M_GenericAgent::agentMovement);
+    c.handler("TakeDamage", static_cast<void (M_GenericAgent::*)(const O_DamageObj&)>(&M_GenericAgent::TakeDamage));
+    c.handler("InputFire", &M_GenericAgent::InputFire).handler("Death", &M_GenericAgent::Death);
+    c.handler("EnableAgent", &M_GenericAgent::EnableAgent).handler("DisableAgent", &M_GenericAgent::DisableAgent);
+    c.handler("SwitchWeapon", &M_GenericAgent::SwitchWeapon);
+    c.handler("KeyboardInput", &M_GenericAgent::KeyboardInput).handler("FingerInput", &M_GenericAgent::FingerInput);
+}
 
 void M_GenericAgent::SetupInfo::describe(RecordBuilder<SetupInfo>& r) {
     r.field("btnList", &SetupInfo::btnList).field("guiCam", &SetupInfo::guiCam);

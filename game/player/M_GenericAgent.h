@@ -15,12 +15,12 @@ namespace shadeon {
 class Camera;
 struct ControllerHit;
 }  // namespace shadeon
-class O_DamageObj;
 class O_Modifier;
 
 namespace shadeon::game {
 
 class M_GenericButton;
+class O_DamageObj;
 
 // The per-character relay on the root object of a controllable character. It re-publishes what
 // happens to the character (steps, input commands, damage, death, modifiers, controller
@@ -102,13 +102,7 @@ public:
     void onFixedStep() override { OnAgentFixedUpdate.invoke(); }
     void onControllerContact(const ControllerHit& hit) override { OnEventControllerColliderHit.invoke(hit); }
 
-    static void describe(ClassBuilder<M_GenericAgent>& c) {
-        c.name("M_GenericAgent").base<Behaviour>();
-        c.field("btnSetup", &M_GenericAgent::btnSetup).field("agentMovement", &M_GenericAgent::agentMovement);
-        c.handler("InputFire", &M_GenericAgent::InputFire).handler("Death", &M_GenericAgent::Death);
-        c.handler("EnableAgent", &M_GenericAgent::EnableAgent).handler("DisableAgent", &M_GenericAgent::DisableAgent);
-        c.handler("KeyboardInput", &M_GenericAgent::KeyboardInput).handler("FingerInput", &M_GenericAgent::FingerInput);
-    }
+    static void describe(ClassBuilder<M_GenericAgent>& c);
 };
 
 }  // namespace shadeon::game

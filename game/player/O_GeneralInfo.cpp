@@ -26,7 +26,7 @@ void O_GeneralInfo::Init(Behaviour& mono) {
     contr = o.getComponent<CharacterController>();
     col = o.getComponent<Collider>();
     agent = mono.transform().root().object().getComponent<game::M_GenericAgent>();
-    genGun = o.getComponent<M_GenericGun>();
+    genGun = o.getComponent<game::M_GenericGun>();
     genCam = mono.transform().root().object().getComponentInChildren<M_GenericCamera>(true);
     thisMono = &mono;
 }

@@ -15,7 +15,6 @@
 #include "player/PlatformMover.h"
 #include "player/PlayerController.h"
 #include "player/TargetHealth.h"
-#include "weapons/M_GenericGun.h"
 
 void registerPlayerClasses() {
     using shadeon::registerClass;
@@ -38,7 +37,6 @@ void registerPlayerClasses() {
     registerClass<FPS_GUI>();
     registerClass<shadeon::game::M_GenericAgent>();
     registerClass<M_GenericCamera>();
-    registerClass<M_GenericGun>();
     // The spring-driven view.
     registerClass<M_RegularCamera>();
     // The hub-driven player agents, crouching and the test level's mover.

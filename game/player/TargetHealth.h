@@ -6,11 +6,10 @@
 #include "core/Ref.h"
 #include "core/SceneObject.h"
 
-class O_DamageObj;
-
 namespace shadeon::game {
 
 class M_GenericAgent;
+class O_DamageObj;
 
 // Health of a character or target that takes its damage through the generic agent on the root
 // of its hierarchy: every damage event of that agent takes its amount off `health`; the hit that

@@ -19,6 +19,8 @@ namespace {
 
 using namespace shadeon;
 using game::M_GenericAgent;
+using game::O_DamageObj;
+using game::TypeOfDamage;
 
 std::string text(Vec3 v) {
     std::ostringstream s;
