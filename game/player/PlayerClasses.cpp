@@ -14,6 +14,7 @@
 #include "player/M_RegularCamera.h"
 #include "player/PlatformMover.h"
 #include "player/PlayerController.h"
+#include "player/RayGun.h"
 #include "player/TargetHealth.h"
 
 void registerPlayerClasses() {
@@ -46,6 +47,7 @@ void registerPlayerClasses() {
     // The self-contained agent.
     registerClass<shadeon::game::M_AgentControl>();
     registerClass<shadeon::game::TargetHealth>();
+    registerClass<shadeon::game::RayGun>();
     registerClass<PlatformMover>();
     registerClass<HeldAnimation>();
     // The component motor and the water check.

@@ -1,8 +1,10 @@
 // The shipped GAMESENES2 input scripts, played through the runner as `shadeon run` plays them:
 // the self-contained agent looks around, walks to the cross wall, crouches through its low
-// opening (standing up under the lintel is refused), stands beyond it and jumps.
+// opening (standing up under the lintel is refused), stands beyond it, jumps, and shoots a target
+// down with four shots that reach its generic agent as damage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -21,16 +23,25 @@ struct Frame {
     bool crouching = false;
 };
 
-std::vector<Frame> playGameSenes2(const std::string& platform, const std::string& script) {
+struct Played {
+    std::vector<Frame> frames;
+    std::vector<std::string> switched;  // "object=true|false", in trace order
+    std::vector<int> health[3];         // TargetA ... TargetC, every frame
+};
+
+Played playGameSenes2(const std::string& platform, const std::string& script) {
     std::ostringstream out, err;
     CommandLine cmd = parseCommandLine({"run", "--scene", "GAMESENES2", "--platform", platform, "--input",
-                                        std::string(SHADEON_SOURCE_DIR) + "/config/" + script, "--seconds", "9",
+                                        std::string(SHADEON_SOURCE_DIR) + "/config/" + script, "--seconds", "11",
                                         "--trace", "-", "--watch", "Player", "--watch", "Player/Camera", "--probe",
-                                        "Player:M_AgentControl.isCrouching"},
+                                        "Player:M_AgentControl.isCrouching", "--probe", "TargetA:TargetHealth.health",
+                                        "--probe", "TargetB:TargetHealth.health", "--probe",
+                                        "TargetC:TargetHealth.health"},
                                        out, err);
     cmd.run.contentDir = SHADEON_SOURCE_DIR;
     EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
-    std::vector<Frame> frames;
+    Played run;
+    std::vector<Frame>& frames = run.frames;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
         const nlohmann::json e = nlohmann::json::parse(line);
@@ -47,18 +58,28 @@ std::vector<Frame> playGameSenes2(const std::string& platform, const std::string
             f.yaw = e["euler"][1].get<float>();
         } else if (e["event"] == "object" && e["object"] == "Player/Camera") {
             f.pitch = e["euler"][0].get<float>();
-        } else if (e["event"] == "probe") {
+        } else if (e["event"] == "probe" && e["object"] == "Player") {
             f.crouching = e["value"].get<bool>();
+        } else if (e["event"] == "probe") {
+            const std::string target = e["object"];
+            run.health[target.back() - 'A'].push_back(e["value"].get<int>());
+        } else if (e["event"] == "active") {
+            run.switched.push_back(e["object"].get<std::string>() + (e["value"].get<bool>() ? "=true" : "=false"));
         }
     }
-    return frames;
+    return run;
 }
 
-TEST(GameSenes2ScriptsTest, BothScriptsLookWalkCrouchThroughTheOpeningAndJump) {
-    for (auto [platform, script] : {std::pair{"desktop", "gamesenes2.input"},
-                                    std::pair{"android", "gamesenes2-android.input"}}) {
-        SCOPED_TRACE(platform);
-        const std::vector<Frame> frames = playGameSenes2(platform, script);
+TEST(GameSenes2ScriptsTest, BothScriptsLookWalkCrouchThroughTheOpeningJumpAndShootATargetDown) {
+    struct Case {
+        const char* platform;
+        const char* script;
+        int target;  // the one shot down: 1 the middle one, 2 the right-hand one
+    };
+    for (const Case& c : {Case{"desktop", "gamesenes2.input", 1}, Case{"android", "gamesenes2-android.input", 2}}) {
+        SCOPED_TRACE(c.platform);
+        const Played run = playGameSenes2(c.platform, c.script);
+        const std::vector<Frame>& frames = run.frames;
         ASSERT_GT(frames.size(), 500u);
         bool turnedRight = false, lookedUp = false, jumped = false, passed = false, crouchedThrough = true;
         float stoppedAt = 0;
@@ -84,7 +105,23 @@ TEST(GameSenes2ScriptsTest, BothScriptsLookWalkCrouchThroughTheOpeningAndJump) {
         EXPECT_GT(last.z, 11.5f);  // beyond the wall...
         EXPECT_FALSE(last.crouching);  // ...standing again,
         EXPECT_NEAR(last.y, 1.08f, 0.01f);  // back on the ground after the jump
-        EXPECT_NEAR(last.yaw, 0, 1e-3f);
+
+        // Four shots, a muzzle flash each, 25 points off the target each; at 0 it falls, once.
+        auto count = [&](const std::string& change) {
+            return std::count(run.switched.begin(), run.switched.end(), change);
+        };
+        EXPECT_EQ(count("Player/Camera/Gun/Flash=true"), 4);
+        const std::string target = std::string("Target") + static_cast<char>('A' + c.target);
+        std::vector<int> levels;
+        for (int h : run.health[c.target])
+            if (levels.empty() || levels.back() != h) levels.push_back(h);
+        EXPECT_EQ(levels, (std::vector<int>{100, 75, 50, 25, 0}));
+        EXPECT_EQ(count(target + "/Standing=false"), 1);
+        EXPECT_EQ(count(target + "/Down=true"), 1);
+        for (int other = 0; other < 3; ++other) {
+            if (other == c.target) continue;
+            EXPECT_EQ(run.health[other].back(), 100) << other;
+        }
     }
 }
 
