@@ -4,6 +4,7 @@
 // with the game's scenes and input configuration.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 // Generic guns under the self-contained agent and in the level: what the agent hands the current
 // gun, switching guns, the damage record the "TakeDamage" message carries to a generic agent, and
 // the level's ray gun.
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
