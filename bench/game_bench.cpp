@@ -3,6 +3,9 @@
 //                                    registered on-screen buttons, with 10 fingers landing (one
 //                                    ray cast each through the GUI camera) in one frame and
 //                                    lifting in the next                              (<= 20 us)
+//   GenericAgent/10_touches_50_buttons the same frame with 50 agent-dispatched buttons below a
+//                                    generic agent, which routes the touches itself (every
+//                                    touch also informs every button)                 (<= 20 us)
 //   Chapter/NavMeshBuild             the navigation mesh of the first chapter, as a load's
 //                                    worker builds it                                 (<= 200 ms)
 //   Chapter/NavMeshFromCache         the same read back from the data folder's cache   (<= 3 ms)
@@ -41,6 +44,8 @@
 #include "nav/detail/SceneGeometry.h"
 #include "input/FPS_Input.h"
 #include "input/HubButton.h"
+#include "input/M_GenericButton.h"
+#include "player/M_GenericAgent.h"
 #include "input/InputBackend.h"
 #include "input/InputSystem.h"
 #include "input/RawInput.h"
@@ -127,6 +132,65 @@ void inputHub(benchmark::State& state) {
     resetStaticState();
 }
 BENCHMARK(inputHub)->Name("InputHub/10_touches_50_buttons")->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// An agent-dispatched button that only counts what it is handed.
+class CountingGenericButton : public game::M_GenericButton {
+public:
+    int presses = 0, informed = 0;
+    void OnTouchDown(const Touch&) override { ++presses; }
+    void OnTouchUp(const Touch&) override { ++presses; }
+    void DownInformation(const Touch&) override { ++informed; }
+    void UpInformation(const Touch&) override { ++informed; }
+    static void describe(ClassBuilder<CountingGenericButton>& c) {
+        c.name("CountingGenericButton").base<game::M_GenericButton>();
+    }
+};
+
+void genericAgent(benchmark::State& state) {
+    resetStaticState();
+    app::StandardWorldSettings settings;
+    settings.platform = Platform::Android;
+    app::StandardWorld standard(std::move(settings));
+    World& world = standard.world();
+    Fingers fingers;
+    standard.inputSystem().setBackend(&fingers);
+    SceneObject& camObject = world.createObject("GuiCamera");
+    camObject.transform().setPosition({0, 0, -10});
+    Camera& cam = camObject.addComponent<Camera>();
+    cam.orthographic = true;
+    SceneObject& root = world.createObject("Controls");
+    game::M_GenericAgent& agent = root.addComponent<game::M_GenericAgent>();
+    agent.btnSetup.guiCam = &cam;
+    // Fifty buttons in a 10 x 5 grid over the screen.
+    for (int i = 0; i < 50; ++i) {
+        SceneObject& o = world.createObject("Button", &root.transform());
+        o.setActive(false);
+        o.transform().setPosition({-8 + 1.7f * static_cast<float>(i % 10), -4 + 2 * static_cast<float>(i / 10), 0});
+        BoxCollider& box = o.addComponent<BoxCollider>();
+        box.setSize({1.2f, 1.2f, 0.1f});
+        box.setTrigger(true);
+        CountingGenericButton& b = o.addComponent<CountingGenericButton>();
+        b.btnInfo.colBtn = &box;
+        b.btnInfo.agent = &agent;
+        o.setActive(true);
+        const Vec3 p = cam.worldToScreenPoint(o.transform().position());
+        fingers.spots.push_back({p.x, p.y});
+    }
+    agent.SetButtonSetupVariables();
+    world.step(1.0 / 60.0);  // start steps and the first physics sync
+    fingers.frame = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        world.step(1.0 / 60.0);
+        agent.FingerInput();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+    }
+    long presses = 0;
+    for (CountingGenericButton* b : world.findComponents<CountingGenericButton>()) presses += b->presses;
+    state.counters["presses_per_frame"] = static_cast<double>(presses) / static_cast<double>(state.iterations());
+    resetStaticState();
+}
+BENCHMARK(genericAgent)->Name("GenericAgent/10_touches_50_buttons")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 std::string chapterText() {
     std::ifstream in(std::string(SHADEON_SOURCE_DIR) + "/scenes/LowGame_0.json");

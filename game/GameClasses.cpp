@@ -32,6 +32,7 @@
 #include "render/Render.h"
 #include "ui/UiActions.h"
 #include "vehicles/VehicleClasses.h"
+#include "weapons/WeaponClasses.h"
 
 namespace shadeon::game {
 
@@ -87,6 +88,8 @@ void registerGameClasses() {
     registerCardClasses();
     // Vehicles.
     registerVehicleClasses();
+    // Pools, bullets, impacts and guns.
+    registerWeaponClasses();
 }
 
 }  // namespace shadeon::game

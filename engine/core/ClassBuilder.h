@@ -21,8 +21,19 @@ template <class T>
 const ClassInfo& classInfoOf();
 
 namespace detail {
+[[noreturn]] void throwRecordArgMismatch(const char* wanted);
+// Any other argument type is a script record passed by reference (see RecordArg); the handler
+// only accepts a record of exactly its own type.
 template <class A>
-struct HandlerArgTraits;
+struct HandlerArgTraits {
+    static_assert(std::is_class_v<A>, "handler arguments are bool, int, float, std::string or a record");
+    static constexpr HandlerArgKind kind = HandlerArgKind::Record;
+    static const A& get(const HandlerArg& a) {
+        const RecordArg* r = std::get_if<RecordArg>(&a);
+        if (!r || !r->type || *r->type != typeid(A)) throwRecordArgMismatch(typeid(A).name());
+        return *static_cast<const A*>(r->record);
+    }
+};
 template <>
 struct HandlerArgTraits<void> {
     static constexpr HandlerArgKind kind = HandlerArgKind::None;

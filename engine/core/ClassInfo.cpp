@@ -90,6 +90,7 @@ const char* handlerArgKindName(HandlerArgKind kind) {
         case HandlerArgKind::Int: return "int";
         case HandlerArgKind::Float: return "float";
         case HandlerArgKind::String: return "string";
+        case HandlerArgKind::Record: return "record";
     }
     return "?";
 }
@@ -113,6 +114,9 @@ float HandlerArgTraits<float>::get(const HandlerArg& a) {
 std::string HandlerArgTraits<std::string>::get(const HandlerArg& a) {
     if (auto* v = std::get_if<std::string>(&a)) return *v;
     throw std::invalid_argument("expected a string argument");
+}
+void throwRecordArgMismatch(const char* wanted) {
+    throw std::invalid_argument(std::string("expected a record argument of type ") + wanted);
 }
 }  // namespace detail
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -53,9 +54,20 @@ struct FieldList {
     void add(FieldInfo field);
 };
 
+// A script record passed by reference to a named message ("TakeDamage" with its damage record);
+// it is only valid during the call, so receivers copy what they keep.
+struct RecordArg {
+    const void* record = nullptr;
+    const std::type_info* type = nullptr;
+};
+template <class R>
+RecordArg recordArg(const R& record) {
+    return RecordArg{&record, &typeid(R)};
+}
+
 // The argument of a named handler call (UI bindings, named messages, delayed calls).
-using HandlerArg = std::variant<std::monostate, bool, int, float, std::string>;
-enum class HandlerArgKind { None, Bool, Int, Float, String };
+using HandlerArg = std::variant<std::monostate, bool, int, float, std::string, RecordArg>;
+enum class HandlerArgKind { None, Bool, Int, Float, String, Record };
 const char* handlerArgKindName(HandlerArgKind kind);
 
 struct HandlerInfo {

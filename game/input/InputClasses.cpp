@@ -1,6 +1,7 @@
 #include "input/InputClasses.h"
 
 #include "core/ClassRegistry.h"
+#include "input/Btn_BlankSheet.h"
 #include "input/Btn_Crouch.h"
 #include "input/Btn_DOOR.h"
 #include "input/Btn_DPad.h"
@@ -10,6 +11,7 @@
 #include "input/FPS_Input.h"
 #include "input/HubButton.h"
 #include "input/J_OrganizeOnScreen.h"
+#include "input/M_GenericButton.h"
 #include "input/MobileScreenOrientation.h"
 #include "input/MouseLook.h"
 #include "input/PlayerMovement.h"
@@ -26,6 +28,9 @@ void registerInputClasses() {
     registerClass<Btn_Crouch>();
     registerClass<Btn_Sprint>();
     registerClass<Btn_DOOR>();
+    // The agent-dispatched family.
+    registerClass<shadeon::game::M_GenericButton>();
+    registerClass<shadeon::game::Btn_BlankSheet>();
     // Screen layout, orientation and tilt; touch tracking and the stand-alone look and walk scripts.
     registerClass<J_OrganizeOnScreen>();
     registerClass<MobileScreenOrientation>();

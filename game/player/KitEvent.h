@@ -11,7 +11,8 @@
 //
 // A raise calls the subscribers as the list stood when it began. Its calls run inside one guard
 // that catches and discards whatever a subscriber throws, so an error stops the remaining calls
-// of that raise only.
+// of that raise only. invoke() makes the same calls without the guard, for events whose errors
+// belong to the caller (the generic agent's own events).
 template <class... Args>
 class KitEvent {
 public:
@@ -36,13 +37,18 @@ public:
 
     // Returns false when a subscriber failed (the rest of the raise was skipped).
     bool raise(Args... args) const {
-        const std::vector<Entry> calls = entries_;
         try {
-            for (const Entry& e : calls) e.call(args...);
+            invoke(args...);
         } catch (...) {
             return false;
         }
         return true;
+    }
+
+    // Calls every subscriber in order; an error leaves the raise and reaches the caller.
+    void invoke(Args... args) const {
+        const std::vector<Entry> calls = entries_;
+        for (const Entry& e : calls) e.call(args...);
     }
 
 private:

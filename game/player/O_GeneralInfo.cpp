@@ -25,8 +25,8 @@ void O_GeneralInfo::Init(Behaviour& mono) {
     audioSrc = byClassName(o, "AudioSource");
     contr = o.getComponent<CharacterController>();
     col = o.getComponent<Collider>();
-    agent = mono.transform().root().object().getComponent<M_GenericAgent>();
-    genGun = o.getComponent<M_GenericGun>();
+    agent = mono.transform().root().object().getComponent<game::M_GenericAgent>();
+    genGun = o.getComponent<game::M_GenericGun>();
     genCam = mono.transform().root().object().getComponentInChildren<M_GenericCamera>(true);
     thisMono = &mono;
 }

@@ -6,9 +6,11 @@ class Animation;
 class CharacterController;
 class Collider;
 }  // namespace shadeon
+namespace shadeon::game {
 class M_GenericAgent;
-class M_GenericCamera;
 class M_GenericGun;
+}  // namespace shadeon::game
+class M_GenericCamera;
 
 // The components a kit behaviour needs, found once from that behaviour; each stays empty when
 // the component does not exist.
@@ -20,8 +22,8 @@ public:
     shadeon::Ref<shadeon::Component> audioSrc;  // the audio source (by its data name)
     shadeon::Ref<shadeon::CharacterController> contr;
     shadeon::Ref<shadeon::Collider> col;
-    shadeon::Ref<M_GenericAgent> agent;
-    shadeon::Ref<M_GenericGun> genGun;
+    shadeon::Ref<shadeon::game::M_GenericAgent> agent;
+    shadeon::Ref<shadeon::game::M_GenericGun> genGun;
     shadeon::Ref<M_GenericCamera> genCam;
     shadeon::Ref<shadeon::Behaviour> thisMono;
 

@@ -3,6 +3,7 @@
 #include "core/ClassRegistry.h"
 #include "player/FPS_Events.h"
 #include "player/FPS_Markers.h"
+#include "player/M_AgentControl.h"
 #include "player/M_Agent_Regular.h"
 #include "player/M_CharacterMotor.h"
 #include "player/M_CheckInWater.h"
@@ -13,7 +14,8 @@
 #include "player/M_RegularCamera.h"
 #include "player/PlatformMover.h"
 #include "player/PlayerController.h"
-#include "weapons/M_GenericGun.h"
+#include "player/RayGun.h"
+#include "player/TargetHealth.h"
 
 void registerPlayerClasses() {
     using shadeon::registerClass;
@@ -34,15 +36,18 @@ void registerPlayerClasses() {
     registerClass<FPS_Interfaces>();
     registerClass<FPS_Button>();
     registerClass<FPS_GUI>();
-    registerClass<M_GenericAgent>();
+    registerClass<shadeon::game::M_GenericAgent>();
     registerClass<M_GenericCamera>();
-    registerClass<M_GenericGun>();
     // The spring-driven view.
     registerClass<M_RegularCamera>();
     // The hub-driven player agents, crouching and the test level's mover.
     registerClass<KONGZHI::M_Agent_Regular>();
     registerClass<PlayerController>();
     registerClass<M_CrouchControl>();
+    // The self-contained agent.
+    registerClass<shadeon::game::M_AgentControl>();
+    registerClass<shadeon::game::TargetHealth>();
+    registerClass<shadeon::game::RayGun>();
     registerClass<PlatformMover>();
     registerClass<HeldAnimation>();
     // The component motor and the water check.

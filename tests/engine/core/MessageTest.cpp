@@ -87,5 +87,41 @@ TEST(MessageTest, DeliveryStopsWhenTheObjectGoesInactiveAndSurvivesAnyFailure) {
     }
 }
 
+struct Blow {
+    int amount = 0;
+};
+struct Other {
+    int amount = 0;
+};
+
+// Takes a record by reference and keeps a copy of it.
+class Keeper : public Behaviour {
+public:
+    std::vector<int> kept;
+    void take(const Blow& b) { kept.push_back(b.amount); }
+    static void describe(ClassBuilder<Keeper>& c) { c.name("Keeper").handler("Take", &Keeper::take); }
+};
+
+TEST(MessageTest, RecordArgumentReachesHandlersOfItsOwnTypeOnly) {
+    World world;
+    SceneObject& o = world.createObject("M");
+    Keeper& k = o.addComponent<Keeper>();
+    Blow blow{7};
+    o.sendMessage("Take", recordArg(blow));
+    blow.amount = 9;
+    o.sendMessage("Take", recordArg(blow));
+    EXPECT_EQ(k.kept, (std::vector<int>{7, 9}));
+    EXPECT_EQ(world.log().count(LogLevel::Error), 0u);
+
+    // Another record type or a plain value is the wrong argument: logged, not delivered.
+    const Other other{3};
+    for (const HandlerArg& wrong : {HandlerArg(recordArg(other)), HandlerArg(3), HandlerArg()}) {
+        o.sendMessage("Take", wrong);
+    }
+    EXPECT_EQ(k.kept.size(), 2u);
+    EXPECT_EQ(world.log().count(LogLevel::Error), 3u);
+    EXPECT_TRUE(world.log().contains("expected a record argument", LogLevel::Error));
+}
+
 }  // namespace
 }  // namespace shadeon::test

@@ -291,7 +291,7 @@ TEST_F(AgentTest, DamageLowersHealthAndAnnouncesIt) {
         PlayerStats stats;
         EXPECT_EQ(stats.healthPoints, 100);
         stats.healthPoints = c.health;
-        O_DamageObj damage;
+        game::O_DamageObj damage;
         damage.damageInfo.damage = c.damage;
         listener.heard.clear();
         stats.TakeDamage(damage);
