@@ -102,6 +102,19 @@ struct QueryFilter {
     bool accepts(const ColliderEntry& e) const;
 };
 
+// The colliders a controller may meet during one move: the broadphase walked once over a box
+// around the move, each accepted collider with its tree box. A sweep that stays inside the box
+// picks its candidates from here, in the same order a walk of its own would find them.
+struct MoveNeighbourhood {
+    bool built = false;
+    btVector3 min, max;
+    std::vector<std::pair<ColliderEntry*, const btDbvtVolume*>> entries;
+    bool covers(const btVector3& lo, const btVector3& hi) const {
+        return built && lo.x() >= min.x() && lo.y() >= min.y() && lo.z() >= min.z() && hi.x() <= max.x() &&
+               hi.y() <= max.y() && hi.z() <= max.z();
+    }
+};
+
 // Two colliders overlapping in a trigger volume; a < b in registration order.
 struct VolumePair {
     uint64_t orderA = 0, orderB = 0;
@@ -155,8 +168,12 @@ public:
                const QueryFilter& filter, bool keepStartContacts, RayHit& hit);
     // Sweeps a controller's capsule (exactly where the obstacle allows, else through Bullet);
     // contacts it already touches count when moving into them.
+    // `near`, when given, holds the move's neighbourhood (see gatherNeighbourhood).
     bool sweepController(ColliderEntry& self, Vec3 centre, Vec3 dir, float length, const QueryFilter& filter,
-                         RayHit& hit, const ColliderEntry** touched);
+                         RayHit& hit, const ColliderEntry** touched, const MoveNeighbourhood* near = nullptr);
+    // Fills `near` with the accepted colliders whose tree boxes overlap [min, max].
+    void gatherNeighbourhood(const btVector3& min, const btVector3& max, const QueryFilter& filter,
+                             MoveNeighbourhood& near);
     // Registered colliders overlapping the shape, in registration order.
     std::vector<ColliderEntry*> overlap(btCollisionShape& shape, Vec3 position, Quat rotation,
                                         const QueryFilter& filter);
@@ -237,6 +254,7 @@ private:
     // Broadphase insertions since its trees were last rebuilt; many of them leave poor trees.
     int treeInsertions_ = 0;
     std::vector<ColliderEntry*> candidates_;
+    MoveNeighbourhood neighbourhood_;  // of the controller move under way
 
     std::vector<VolumePair> pairs_;  // sorted by (orderA, orderB)
     // Leave notifications owed for a collider that just stopped taking part.

@@ -233,17 +233,34 @@ bool BulletBackend::sweep(const btConvexShape& shape, Vec3 from, Quat rotation, 
     return true;
 }
 
+void BulletBackend::gatherNeighbourhood(const btVector3& min, const btVector3& max, const QueryFilter& filter,
+                                        MoveNeighbourhood& near) {
+    near.entries.clear();
+    near.min = min;
+    near.max = max;
+    near.built = true;
+    walk_.box(*broadphase_, min, max, [&](const btBroadphaseProxy* proxy, const btDbvtVolume& box) {
+        ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (e && filter.accepts(*e)) near.entries.emplace_back(e, &box);
+    });
+}
+
 bool BulletBackend::sweepController(ColliderEntry& self, Vec3 centre, Vec3 dir, float length, const QueryFilter& filter,
-                                    RayHit& hit, const ColliderEntry** touched) {
+                                    RayHit& hit, const ColliderEntry** touched, const MoveNeighbourhood* near) {
     const float r = self.geometry.radius, half = self.geometry.halfSegment;
     const Vec3 end = centre + dir * length;
     const Vec3 reach{r + 0.01f, half + r + 0.01f, r + 0.01f};
+    const btVector3 lo = toBt(Vec3::min(centre, end) - reach), hi = toBt(Vec3::max(centre, end) + reach);
     candidates_.clear();
-    walk_.box(*broadphase_, toBt(Vec3::min(centre, end) - reach), toBt(Vec3::max(centre, end) + reach),
-              [&](const btBroadphaseProxy* proxy) {
-                  ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-                  if (e && filter.accepts(*e)) candidates_.push_back(e);
-              });
+    if (near && near->covers(lo, hi)) {
+        for (const auto& [e, box] : near->entries)
+            if (DbvtWalk::overlaps(*box, lo, hi)) candidates_.push_back(e);
+    } else {
+        walk_.box(*broadphase_, lo, hi, [&](const btBroadphaseProxy* proxy, const btDbvtVolume&) {
+            ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (e && filter.accepts(*e)) candidates_.push_back(e);
+        });
+    }
 
     const ColliderEntry* best = nullptr;
     SweepContact bestContact;

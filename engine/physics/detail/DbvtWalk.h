@@ -55,7 +55,15 @@ public:
         }
     }
 
-    // Calls visit(proxy) for every leaf box overlapping [min, max].
+    // Whether a tree box overlaps [min, max] (touching counts), as box() tests it.
+    static bool overlaps(const btDbvtVolume& v, const btVector3& min, const btVector3& max) {
+        const btVector3& lo = v.Mins();
+        const btVector3& hi = v.Maxs();
+        return !(lo.x() > max.x() || hi.x() < min.x() || lo.y() > max.y() || hi.y() < min.y() || lo.z() > max.z() ||
+                 hi.z() < min.z());
+    }
+
+    // Calls visit(proxy, box) for every leaf box overlapping [min, max], in the trees' order.
     template <class Visit>
     void box(const btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max, Visit&& visit) {
         boxStack_.clear();
@@ -64,13 +72,9 @@ public:
         while (!boxStack_.empty()) {
             const btDbvtNode* node = boxStack_.back();
             boxStack_.pop_back();
-            const btVector3& lo = node->volume.Mins();
-            const btVector3& hi = node->volume.Maxs();
-            if (lo.x() > max.x() || hi.x() < min.x() || lo.y() > max.y() || hi.y() < min.y() || lo.z() > max.z() ||
-                hi.z() < min.z())
-                continue;
+            if (!overlaps(node->volume, min, max)) continue;
             if (node->isleaf()) {
-                visit(static_cast<const btBroadphaseProxy*>(node->data));
+                visit(static_cast<const btBroadphaseProxy*>(node->data), node->volume);
             } else {
                 boxStack_.push_back(node->childs[0]);
                 boxStack_.push_back(node->childs[1]);

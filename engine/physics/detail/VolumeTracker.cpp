@@ -74,7 +74,7 @@ void BulletBackend::updateVolumes() {
         if (!proxy) continue;
         candidates_.clear();
         const bool anyOther = m->trigger;
-        walk_.box(*broadphase_, proxy->m_aabbMin, proxy->m_aabbMax, [&](const btBroadphaseProxy* p) {
+        walk_.box(*broadphase_, proxy->m_aabbMin, proxy->m_aabbMax, [&](const btBroadphaseProxy* p, const btDbvtVolume&) {
             ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(p->m_clientObject));
             if (e && (anyOther || e->trigger)) candidates_.push_back(e);
         });
