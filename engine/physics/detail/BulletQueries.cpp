@@ -12,6 +12,7 @@
 #include "physics/detail/BulletMath.h"
 #include "physics/detail/CapsuleSweep.h"
 #include "physics/detail/RayShapes.h"
+#include "physics/detail/ShapeOverlap.h"
 
 namespace shadeon::detail {
 
@@ -320,6 +321,12 @@ std::vector<ColliderEntry*> BulletBackend::overlap(btCollisionShape& shape, Vec3
 }
 
 bool BulletBackend::overlapping(ColliderEntry& a, ColliderEntry& b) {
+    const auto rounding = [](const ColliderEntry& e) { return e.geometry.kind == ShapeKind::Box ? e.shape->getMargin() : 0.0f; };
+    switch (overlapUpright(a.geometry, rounding(a), b.geometry, rounding(b))) {
+        case OverlapAnswer::Yes: return true;
+        case OverlapAnswer::No: return false;
+        case OverlapAnswer::Unsupported: break;
+    }
     PairOverlap result;
     dynamics_->contactPairTest(&a.object, &b.object, result);
     return result.overlapping;
