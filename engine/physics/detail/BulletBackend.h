@@ -56,6 +56,7 @@ struct ColliderEntry {
     uint64_t order = 0;  // registration order: ties and notification order follow it
     bool controller = false;
     bool trigger = false;
+    bool inVolumePhase = false;  // its proxy lives in the volumes' broadphase
     BodyEntry* body = nullptr;
     ShapeDesc desc;
     std::unique_ptr<btTriangleMesh> mesh;
@@ -211,6 +212,14 @@ private:
     void writeBack();
     void addObject(ColliderEntry& e);
     void removeObject(ColliderEntry& e);
+    void updateBounds(ColliderEntry& e);
+    // The volumes' broadphase when a query with `filter` may see triggers, else null.
+    const btDbvtBroadphase* volumesSeenBy(const QueryFilter& filter) const {
+        return filter.triggers && !filter.mover && volumeCount_ > 0 ? volumePhase_.get() : nullptr;
+    }
+    // Registered triggers accepted by `filter` whose bounds overlap [min, max], in the order found.
+    void volumesIn(const btVector3& min, const btVector3& max, const QueryFilter& filter,
+                   std::vector<ColliderEntry*>& out);
     void updateRole(ColliderEntry& e);
     void computeInBody(ColliderEntry& e);
     void attach(ColliderEntry& e, BodyEntry* body);
@@ -231,6 +240,11 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
+    // Trigger volumes live in a broadphase of their own, outside the Bullet world: they take part
+    // in no Bullet contact, so movers' bounds updates and controller sweeps never walk past them.
+    // Queries that see triggers walk both.
+    std::unique_ptr<btDbvtBroadphase> volumePhase_;
+    int volumeCount_ = 0;  // proxies in it
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;

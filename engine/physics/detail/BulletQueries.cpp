@@ -184,7 +184,7 @@ bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const Quer
         bestNormal = n;
         bestTriangle = triangle;
         return d;
-    });
+    }, volumesSeenBy(filter));
     if (!best) return false;
     if (hit) {
         *hit = RayHit{};
@@ -208,7 +208,7 @@ std::vector<RayHit> BulletBackend::rayCastAll(Vec3 origin, Vec3 dir, float maxDi
         fillHit(*e, h);
         found.emplace_back(h, e->order);
         return reach;
-    });
+    }, volumesSeenBy(filter));
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.first.distance != b.first.distance ? a.first.distance < b.first.distance : a.second < b.second;
     });
@@ -222,7 +222,23 @@ bool BulletBackend::sweep(const btConvexShape& shape, Vec3 from, Quat rotation, 
                           const QueryFilter& filter, bool keepStartContacts, RayHit& hit) {
     if (maxDistance <= 0) return false;
     SweepVisitor visitor(filter, keepStartContacts);
-    dynamics_->convexSweepTest(&shape, toBt(from, rotation), toBt(from + dir * maxDistance, rotation), visitor);
+    const btTransform start = toBt(from, rotation), end = toBt(from + dir * maxDistance, rotation);
+    dynamics_->convexSweepTest(&shape, start, end, visitor);
+    if (volumesSeenBy(filter)) {
+        // The triggers the swept bounds touch, each swept against as the world sweeps its own.
+        btVector3 min, max, endMin, endMax;
+        shape.getAabb(start, min, max);
+        shape.getAabb(end, endMin, endMax);
+        min.setMin(endMin);
+        max.setMax(endMax);
+        std::vector<ColliderEntry*> volumes;
+        volumesIn(min, max, filter, volumes);
+        for (ColliderEntry* e : volumes) {
+            if (visitor.m_closestHitFraction == 0) break;
+            btCollisionWorld::objectQuerySingle(&shape, start, end, &e->object, e->object.getCollisionShape(),
+                                                e->object.getWorldTransform(), visitor, 0);
+        }
+    }
     if (!visitor.best) return false;
     hit = RayHit{};
     hit.distance = visitor.m_closestHitFraction * maxDistance;
@@ -232,6 +248,14 @@ bool BulletBackend::sweep(const btConvexShape& shape, Vec3 from, Quat rotation, 
     hit.triangleIndex = visitor.triangle;
     fillHit(*visitor.best, hit);
     return true;
+}
+
+void BulletBackend::volumesIn(const btVector3& min, const btVector3& max, const QueryFilter& filter,
+                              std::vector<ColliderEntry*>& out) {
+    walk_.box(*volumePhase_, min, max, [&](const btBroadphaseProxy* proxy, const btDbvtVolume&) {
+        ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (e && filter.accepts(*e)) out.push_back(e);
+    });
 }
 
 void BulletBackend::gatherNeighbourhood(const btVector3& min, const btVector3& max, const QueryFilter& filter,
@@ -314,6 +338,13 @@ std::vector<ColliderEntry*> BulletBackend::overlap(btCollisionShape& shape, Vec3
     probe.setWorldTransform(toBt(position, rotation));
     OverlapVisitor visitor(filter, probe);
     dynamics_->contactTest(&probe, visitor);
+    if (volumesSeenBy(filter)) {
+        btVector3 min, max;
+        shape.getAabb(probe.getWorldTransform(), min, max);
+        std::vector<ColliderEntry*> volumes;
+        volumesIn(min, max, filter, volumes);
+        for (ColliderEntry* e : volumes) dynamics_->contactPairTest(&probe, &e->object, visitor);
+    }
     auto& found = visitor.found;
     std::sort(found.begin(), found.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
     found.erase(std::unique(found.begin(), found.end()), found.end());

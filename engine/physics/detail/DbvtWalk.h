@@ -2,6 +2,7 @@
 // Walks over Bullet's broadphase trees with a reusable stack: along a ray, nearest boxes first,
 // pruned by the nearest hit found so far; or over the boxes that overlap a box.
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -16,17 +17,21 @@ class DbvtWalk {
 public:
     // Calls visit(proxy) for every leaf box the ray enters before `reach`; visit returns the
     // (possibly shorter) reach. [Limit: dir of unit length]
+    // `also`, when given, is a second broadphase walked together with the first.
     template <class Visit>
-    void ray(const btDbvtBroadphase& broadphase, Vec3 origin, Vec3 dir, float reach, Visit&& visit) {
+    void ray(const btDbvtBroadphase& broadphase, Vec3 origin, Vec3 dir, float reach, Visit&& visit,
+             const btDbvtBroadphase* also = nullptr) {
         const btVector3 o(origin.x, origin.y, origin.z);
         btVector3 inv;
         for (int i = 0; i < 3; ++i) inv[i] = dir[i] == 0 ? btScalar(1e18) : 1 / dir[i];
         rayStack_.clear();
         float t = 0;
-        // Both trees on one stack, so the nearest hit of either prunes the other.
-        for (const btDbvt& set : broadphase.m_sets)
-            if (set.m_root && enters(o, inv, set.m_root->volume, reach, t)) rayStack_.emplace_back(set.m_root, t);
-        if (rayStack_.size() == 2 && rayStack_[0].second < rayStack_[1].second) std::swap(rayStack_[0], rayStack_[1]);
+        // Every tree on one stack, nearest on top, so the nearest hit of any prunes the others.
+        for (const btDbvtBroadphase* phase : {&broadphase, also})
+            if (phase)
+                for (const btDbvt& set : phase->m_sets)
+                    if (set.m_root && enters(o, inv, set.m_root->volume, reach, t)) rayStack_.emplace_back(set.m_root, t);
+        std::sort(rayStack_.begin(), rayStack_.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         while (!rayStack_.empty()) {
             const auto [node, enter] = rayStack_.back();
             rayStack_.pop_back();

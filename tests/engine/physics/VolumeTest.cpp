@@ -148,6 +148,22 @@ TEST_F(VolumeTest, CharacterControllerIsAMovingParty) {
     EXPECT_EQ(takeEvents(), (Events{"enter Zone Player", "enter Player Zone"}));
 }
 
+// A trigger that moves meets plain colliders as well as other triggers.
+TEST_F(VolumeTest, MovingTriggerMeetsPlainColliders) {
+    box("Crate", {3, 0, 0});
+    zone("Marker", {-3, 0, 0});
+    SceneObject& b = ball({0, 0, 0});
+    b.getComponent<SphereCollider>()->setTrigger(true);
+    fixedSteps();
+    EXPECT_TRUE(takeEvents().empty());
+    b.transform().setPosition({2.4f, 0, 0});
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"enter Ball Crate"}));
+    b.transform().setPosition({-2.4f, 0, 0});
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"leave Ball Crate", "enter Marker Ball", "enter Ball Marker"}));
+}
+
 TEST_F(VolumeTest, NothingBetweenCollidersThatDoNotMove) {
     zone("Zone");
     box("Crate", {0.5f, 0, 0});                             // static, overlapping the trigger
