@@ -72,6 +72,7 @@ BulletBackend::BulletBackend(World& world) : world_(world) {
     dynamics_->setGravity(toBt(gravity_));
     // Static shapes keep their bounds until they are moved, which is done here.
     dynamics_->setForceUpdateAllAabbs(false);
+    deferPairsWhileNothingFalls();
     pairFilter_ = std::make_unique<PairFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
 }

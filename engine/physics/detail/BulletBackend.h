@@ -141,6 +141,10 @@ public:
     void removeBody(BodyEntry& entry);
     void bodyChanged(BodyEntry& entry);
     void markMoversDirty() { moversDirty_ = true; }
+    // Bullet's contact pairs all have a dynamic body in them. Without one, the broadphase need
+    // not look for pairs whenever something moves (no pair would pass the group filter), and is
+    // told so; with one it looks at once, as usual.
+    void deferPairsWhileNothingFalls() { broadphase_->m_deferedcollide = dynamicBodies_ == 0; }
     // Registers the enabled colliders and bodies already in the world.
     void adoptExisting();
 
