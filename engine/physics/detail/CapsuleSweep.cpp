@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "physics/detail/RayShapes.h"
 
@@ -76,7 +77,25 @@ bool rayRoundedBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 h, float r, fl
             return true;
         }
     }
-    // Near an edge or a corner: the rounded edges (their caps are the rounded corners).
+    // Near an edge or a corner: the rounded edges (their caps are the rounded corners). An edge
+    // whose bounding box the ray enters only beyond the best entry so far cannot do better.
+    Vec3 inv;
+    for (int i = 0; i < 3; ++i) inv[i] = std::fabs(dir[i]) < 1e-12f ? INFINITY : 1 / dir[i];
+    auto boxEntry = [&](Vec3 lo, Vec3 hi, float reach) {
+        float enter = 0, exit = reach;
+        for (int i = 0; i < 3; ++i) {
+            if (inv[i] == INFINITY) {
+                if (origin[i] < lo[i] || origin[i] > hi[i]) return false;
+                continue;
+            }
+            float t1 = (lo[i] - origin[i]) * inv[i], t2 = (hi[i] - origin[i]) * inv[i];
+            if (t1 > t2) std::swap(t1, t2);
+            enter = std::max(enter, t1);
+            exit = std::min(exit, t2);
+            if (enter > exit) return false;
+        }
+        return true;
+    };
     bool found = false;
     float best = maxDistance;
     for (int axis = 0; axis < 3; ++axis) {
@@ -88,6 +107,12 @@ bool rayRoundedBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 h, float r, fl
                 Vec3 centre;
                 centre[a] = sa * h[a];
                 centre[b] = sb * h[b];
+                Vec3 lo = centre - Vec3{r, r, r}, hi = centre + Vec3{r, r, r};
+                lo[axis] = -h[axis] - r;
+                hi[axis] = h[axis] + r;
+                // A little slack keeps rounding in the box test from dropping a grazing edge.
+                const Vec3 slack{1e-4f, 1e-4f, 1e-4f};
+                if (!boxEntry(lo - slack, hi + slack, best + 1e-4f)) continue;
                 float t = 0;
                 Vec3 n;
                 if (rayCapsule(origin, dir, best, centre, along, h[axis], r, t, n) && (!found || t < best)) {
