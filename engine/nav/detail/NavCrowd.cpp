@@ -162,7 +162,12 @@ int NavCrowd::add(Vec3 position, const NavAgent& agent) {
     return slot;
 }
 
-void NavCrowd::remove(int slot) { active_[static_cast<std::size_t>(slot)] = 0; }
+void NavCrowd::remove(int slot) {
+    active_[static_cast<std::size_t>(slot)] = 0;
+    // Whoever gave way to it no longer needs to (the slot may go to a newcomer).
+    for (Standoff& s : standoffs_)
+        if (s.yieldsTo == slot) s = Standoff{};
+}
 
 void NavCrowd::syncParams(int slot, const NavAgent& a, float speed, bool avoid) {
     const std::size_t i = static_cast<std::size_t>(slot);
