@@ -245,6 +245,7 @@ void RoutineScheduler::resumeFrameWaits() {
                     // Called from a local: the condition may start or stop routines, which
                     // may store or drop conditions.
                     std::function<bool()> check = std::move(predicates_[r->index]);
+                    predicates_[r->index] = nullptr;
                     const char* failure = nullptr;
                     std::string message;
                     try {
