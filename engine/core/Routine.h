@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -37,6 +38,10 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames come from the engine's pooled blocks: routines started together lie together,
+        // away from the general heap's other blocks.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -72,9 +77,17 @@ struct RoutineId {
 enum class RoutineWait : uint8_t { None, NextFrame, EndOfFrame, Seconds, UnscaledSeconds, FixedStep, Until };
 
 namespace detail {
+// The plain waits: what to wait for and how long. Awaiters live in the routine's frame, so they
+// stay small and hold nothing that must be built or torn down at each wait.
 struct WaitAwaiter {
     RoutineWait kind;
     double amount = 0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+};
+// A wait on a condition, checked once per frame.
+struct UntilAwaiter {
     std::function<bool()> predicate;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
@@ -82,15 +95,13 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter nextFrame() { return {RoutineWait::NextFrame, 0, {}}; }
-inline detail::WaitAwaiter endOfFrame() { return {RoutineWait::EndOfFrame, 0, {}}; }
-inline detail::WaitAwaiter nextFixedStep() { return {RoutineWait::FixedStep, 0, {}}; }
+inline detail::WaitAwaiter nextFrame() { return {RoutineWait::NextFrame, 0}; }
+inline detail::WaitAwaiter endOfFrame() { return {RoutineWait::EndOfFrame, 0}; }
+inline detail::WaitAwaiter nextFixedStep() { return {RoutineWait::FixedStep, 0}; }
 // [Unit: s] of scaled game time.
-inline detail::WaitAwaiter waitSeconds(double seconds) { return {RoutineWait::Seconds, seconds, {}}; }
+inline detail::WaitAwaiter waitSeconds(double seconds) { return {RoutineWait::Seconds, seconds}; }
 // [Unit: s] of real (unscaled) time.
-inline detail::WaitAwaiter waitUnscaledSeconds(double seconds) { return {RoutineWait::UnscaledSeconds, seconds, {}}; }
-inline detail::WaitAwaiter waitUntil(std::function<bool()> predicate) {
-    return {RoutineWait::Until, 0, std::move(predicate)};
-}
+inline detail::WaitAwaiter waitUnscaledSeconds(double seconds) { return {RoutineWait::UnscaledSeconds, seconds}; }
+inline detail::UntilAwaiter waitUntil(std::function<bool()> predicate) { return {std::move(predicate)}; }
 
 }  // namespace shadeon

@@ -4,12 +4,16 @@
 
 #include "core/Component.h"
 #include "core/Log.h"
+#include "core/PoolAllocator.h"
 #include "core/SceneObject.h"
 #include "core/Time.h"
 
 namespace shadeon {
 
 // ---- Routine (the coroutine type)
+
+void* Routine::promise_type::operator new(std::size_t size) { return detail::poolAllocate(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept { detail::poolFree(frame, size); }
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
@@ -48,7 +52,12 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
 
 void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
     RoutineRecord* record = h.promise().record;
-    if (record) record->scheduler->park(*record, kind, amount, predicate);
+    if (record) record->scheduler->park(*record, kind, amount);
+}
+
+void detail::UntilAwaiter::await_suspend(Routine::Handle h) {
+    RoutineRecord* record = h.promise().record;
+    if (record) record->scheduler->parkUntil(*record, std::move(predicate));
 }
 
 // ---- scheduler
@@ -125,7 +134,10 @@ void RoutineScheduler::release(RoutineRecord& r) {
     Routine::Handle root = r.root;
     r.root = {};
     r.leaf = {};
-    r.predicate = nullptr;
+    if (r.hasPredicate) {
+        predicates_[r.index] = nullptr;
+        r.hasPredicate = false;
+    }
     r.owner = nullptr;
     ++r.generation;  // invalidates queued entries and ids
     if (r.generation == 0) ++r.generation;
@@ -171,8 +183,12 @@ void RoutineScheduler::failWait(RoutineRecord& r, const char* what) {
     release(r);
 }
 
-void RoutineScheduler::park(RoutineRecord& r, RoutineWait wait, double amount, std::function<bool()>& predicate) {
+void RoutineScheduler::park(RoutineRecord& r, RoutineWait wait, double amount) {
     r.wait = wait;
+    if (r.hasPredicate) {
+        predicates_[r.index] = nullptr;
+        r.hasPredicate = false;
+    }
     const Entry e{r.index, r.generation};
     switch (wait) {
         case RoutineWait::NextFrame:
@@ -183,8 +199,6 @@ void RoutineScheduler::park(RoutineRecord& r, RoutineWait wait, double amount, s
             r.deadline = wait == RoutineWait::Seconds           ? time_.gameTime() + amount
                          : wait == RoutineWait::UnscaledSeconds ? time_.unscaledTime() + amount
                                                                 : 0;
-            if (wait == RoutineWait::Until) r.predicate = std::move(predicate);
-            else if (r.predicate) r.predicate = nullptr;
             frameWaits_.push_back(e);
             break;
         case RoutineWait::FixedStep:
@@ -199,6 +213,13 @@ void RoutineScheduler::park(RoutineRecord& r, RoutineWait wait, double amount, s
     }
 }
 
+void RoutineScheduler::parkUntil(RoutineRecord& r, std::function<bool()> predicate) {
+    park(r, RoutineWait::Until, 0);
+    if (predicates_.size() <= r.index) predicates_.resize(r.index + 1);
+    predicates_[r.index] = std::move(predicate);
+    r.hasPredicate = static_cast<bool>(predicates_[r.index]);
+}
+
 void RoutineScheduler::resumeFrameWaits() {
     // Resumed routines may park again (on frameWaits_), so the pass works on a detached list.
     pending_.clear();
@@ -206,6 +227,7 @@ void RoutineScheduler::resumeFrameWaits() {
     keep_.clear();
     const int64_t frame = time_.frameCount();
     for (std::size_t i = 0; i < pending_.size(); ++i) {
+        prefetchAhead(i);
         const Entry e = pending_[i];
         RoutineRecord* r = lookup(e);
         if (!r) continue;
@@ -215,17 +237,34 @@ void RoutineScheduler::resumeFrameWaits() {
                 case RoutineWait::NextFrame: ready = true; break;
                 case RoutineWait::Seconds: ready = time_.gameTime() + Time::kTolerance >= r->deadline; break;
                 case RoutineWait::UnscaledSeconds: ready = time_.unscaledTime() + Time::kTolerance >= r->deadline; break;
-                case RoutineWait::Until:
+                case RoutineWait::Until: {
+                    if (!r->hasPredicate) {
+                        ready = true;
+                        break;
+                    }
+                    // Called from a local: the condition may start or stop routines, which
+                    // may store or drop conditions.
+                    std::function<bool()> check = std::move(predicates_[r->index]);
+                    predicates_[r->index] = nullptr;
+                    const char* failure = nullptr;
+                    std::string message;
                     try {
-                        ready = !r->predicate || r->predicate();
-                    } catch (const std::exception& e) {
-                        failWait(*r, e.what());
-                        continue;
+                        ready = check();
+                    } catch (const std::exception& error) {
+                        message = error.what();
+                        failure = message.c_str();
                     } catch (...) {
-                        failWait(*r, "unknown error");
+                        failure = "unknown error";
+                    }
+                    r = lookup(e);
+                    if (!r) continue;
+                    if (failure) {
+                        failWait(*r, failure);
                         continue;
                     }
+                    if (r->hasPredicate && !predicates_[r->index]) predicates_[r->index] = std::move(check);
                     break;
+                }
                 default: break;
             }
         }
@@ -233,8 +272,20 @@ void RoutineScheduler::resumeFrameWaits() {
         else keep_.push_back(e);
     }
     // Waits that stay keep their order, ahead of those that began during this pass.
-    keep_.insert(keep_.end(), frameWaits_.begin(), frameWaits_.end());
-    frameWaits_.swap(keep_);
+    if (!keep_.empty()) {
+        keep_.insert(keep_.end(), frameWaits_.begin(), frameWaits_.end());
+        frameWaits_.swap(keep_);
+    }
+}
+
+// Long wait lists outgrow the caches: the records a few entries ahead, and the frames of those
+// a little nearer, are fetched while the current one runs.
+void RoutineScheduler::prefetchAhead(std::size_t i) const {
+    constexpr std::size_t kRecordsAhead = 16, kFramesAhead = 8;
+    if (i + kRecordsAhead < pending_.size() && pending_[i + kRecordsAhead].index < recordCount_)
+        __builtin_prefetch(&record(pending_[i + kRecordsAhead].index));
+    if (i + kFramesAhead < pending_.size() && pending_[i + kFramesAhead].index < recordCount_)
+        if (void* frame = record(pending_[i + kFramesAhead].index).leaf.address()) __builtin_prefetch(frame);
 }
 
 void RoutineScheduler::resumeFixedWaits() {
@@ -243,21 +294,26 @@ void RoutineScheduler::resumeFixedWaits() {
     keep_.clear();
     const int64_t step = time_.fixedStepCount();
     for (std::size_t i = 0; i < pending_.size(); ++i) {
+        prefetchAhead(i);
         const Entry e = pending_[i];
         RoutineRecord* r = lookup(e);
         if (!r) continue;
         if (r->stamp < step) resume(*r);
         else keep_.push_back(e);
     }
-    keep_.insert(keep_.end(), fixedWaits_.begin(), fixedWaits_.end());
-    fixedWaits_.swap(keep_);
+    if (!keep_.empty()) {
+        keep_.insert(keep_.end(), fixedWaits_.begin(), fixedWaits_.end());
+        fixedWaits_.swap(keep_);
+    }
 }
 
 void RoutineScheduler::resumeEndOfFrameWaits() {
     pending_.clear();
     pending_.swap(endWaits_);
-    for (std::size_t i = 0; i < pending_.size(); ++i)
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        prefetchAhead(i);
         if (RoutineRecord* r = lookup(pending_[i])) resume(*r);
+    }
 }
 
 }  // namespace shadeon

@@ -14,19 +14,21 @@ class Component;
 class Log;
 class Time;
 
-struct RoutineRecord {
-    RoutineScheduler* scheduler = nullptr;
-    Ref<Component> owner;  // reads as null once the owner is destroyed
+// One started routine. The fields every resume reads and writes come first, so that a record
+// fills one cache line; a wait's condition is kept beside the records (few routines have one).
+struct alignas(64) RoutineRecord {
     Routine::Handle root;
     std::coroutine_handle<> leaf;  // the innermost routine, which is the one waiting
-    uint32_t index = 0;
-    uint32_t generation = 0;
-    bool running = false;
-    bool stopRequested = false;
-    RoutineWait wait = RoutineWait::None;
     double deadline = 0;
     int64_t stamp = 0;  // frame or fixed step in which the wait began
-    std::function<bool()> predicate;
+    uint32_t index = 0;
+    uint32_t generation = 0;
+    RoutineWait wait = RoutineWait::None;
+    bool running = false;
+    bool stopRequested = false;
+    bool hasPredicate = false;  // a condition is stored for this record
+    RoutineScheduler* scheduler = nullptr;
+    Ref<Component> owner;  // reads as null once the owner is destroyed
 };
 
 // Runs the per-frame routines of one world: starts them, parks them on their waits and resumes
@@ -54,8 +56,9 @@ public:
     void resumeFixedWaits();
     void resumeEndOfFrameWaits();
 
-    // Called by the wait awaiters; `predicate` is taken (moved from) only by an Until wait.
-    void park(RoutineRecord& record, RoutineWait wait, double amount, std::function<bool()>& predicate);
+    // Called by the wait awaiters.
+    void park(RoutineRecord& record, RoutineWait wait, double amount);
+    void parkUntil(RoutineRecord& record, std::function<bool()> predicate);
 
 private:
     struct Entry {
@@ -69,6 +72,7 @@ private:
     const RoutineRecord& record(uint32_t index) const { return blocks_[index >> kBlockBits][index & (kBlockSize - 1)]; }
     RoutineRecord* lookup(Entry e);
     void resume(RoutineRecord& record);
+    void prefetchAhead(std::size_t i) const;
     void finish(RoutineRecord& record);
     void failWait(RoutineRecord& record, const char* what);
     void release(RoutineRecord& record);
@@ -78,6 +82,7 @@ private:
     std::vector<std::unique_ptr<RoutineRecord[]>> blocks_;
     uint32_t recordCount_ = 0;
     std::vector<uint32_t> free_;
+    std::vector<std::function<bool()>> predicates_;  // by record index, for Until waits
     std::vector<Entry> frameWaits_, fixedWaits_, endWaits_;
     std::vector<Entry> pending_, keep_;  // reused between passes
     std::size_t live_ = 0;

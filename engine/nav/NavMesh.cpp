@@ -88,7 +88,10 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
     std::vector<dtPolyRef>& polys = d.pathPolys;
     polys.resize(kMaxPolys);
     int count = 0;
-    d.query->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), &d.filter, polys.data(), &count, kMaxPolys);
+    if (!d.search) d.search = std::make_unique<detail::PolygonSearch>(*d.mesh);
+    if (!d.search->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), d.filter,
+                            d.query->getNodePool()->getMaxNodes(), polys.data(), count, kMaxPolys))
+        d.query->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), &d.filter, polys.data(), &count, kMaxPolys);
     if (count == 0) return {start};
     if (polys[static_cast<std::size_t>(count - 1)] != endRef) {
         float closest[3];

@@ -34,6 +34,13 @@ constexpr int kCheckLookahead = 10;
 constexpr float kReplanDelay = 1.0f;
 // How often an agent's path gets a local topology pass (one agent per update). [Unit: s]
 constexpr float kTopologyInterval = 0.5f;
+// Standing off: an agent that wants at least kStandoffMinSpeed but moves at less than
+// kStandoffSpeedShare of it is held up; two held up for kStandoffWait settle who gives way,
+// which lasts kStandoffYield. [Unit: m/s, -, s, s]
+constexpr float kStandoffMinSpeed = 0.2f;
+constexpr float kStandoffSpeedShare = 0.25f;
+constexpr float kStandoffWait = 1.0f;
+constexpr float kStandoffYield = 4.0f;
 constexpr float kCollisionResolveFactor = 0.7f;
 constexpr int kCollisionIterations = 4;
 // A light avoidance set-up: good enough for ghosts in corridors, cheap for many agents.
@@ -84,6 +91,8 @@ NavCrowd::NavCrowd(NavMeshData& mesh, int capacity, float maxRadius)
       nvel_(static_cast<std::size_t>(capacity)),
       disp_(static_cast<std::size_t>(capacity)),
       desiredSpeed_(static_cast<std::size_t>(capacity)),
+      wantedSpeed_(static_cast<std::size_t>(capacity)),
+      standoffs_(static_cast<std::size_t>(capacity)),
       params_(static_cast<std::size_t>(capacity)),
       applied_(static_cast<std::size_t>(capacity)),
       targets_(static_cast<std::size_t>(capacity)),
@@ -146,13 +155,19 @@ int NavCrowd::add(Vec3 position, const NavAgent& agent) {
     corners_[i].count = 0;
     dvel_[i] = nvel_[i] = vel_[i] = disp_[i] = F3{};
     dtVcopy(pos_[i].data(), nearest);
-    desiredSpeed_[i] = 0;
+    desiredSpeed_[i] = wantedSpeed_[i] = 0;
+    standoffs_[i] = Standoff{};
     walking_[i] = ref != 0;
     active_[i] = 1;
     return slot;
 }
 
-void NavCrowd::remove(int slot) { active_[static_cast<std::size_t>(slot)] = 0; }
+void NavCrowd::remove(int slot) {
+    active_[static_cast<std::size_t>(slot)] = 0;
+    // Whoever gave way to it no longer needs to (the slot may go to a newcomer).
+    for (Standoff& s : standoffs_)
+        if (s.yieldsTo == slot) s = Standoff{};
+}
 
 void NavCrowd::syncParams(int slot, const NavAgent& a, float speed, bool avoid) {
     const std::size_t i = static_cast<std::size_t>(slot);
@@ -271,6 +286,7 @@ void NavCrowd::update(float dt) {
     steer();
     planVelocities();
     integrate(dt);
+    settleStandoffs(dt);
     resolveCollisions();
     moveAlongMesh();
 }
@@ -336,128 +352,146 @@ void NavCrowd::updateMoveRequests() {
     for (int slot : slots_) {
         const std::size_t i = static_cast<std::size_t>(slot);
         if (!walking_[i]) continue;
-        TargetData& t = targets_[i];
+        const TargetData& t = targets_[i];
         if (t.state == Goal::None) continue;
-        dtPathCorridor& corridor = corridors_[i];
-        if (t.state == Goal::Requesting) {
-            const dtPolyRef* path = corridor.getPath();
-            const int npath = corridor.getPathCount();
-            float reqPos[3];
-            dtPolyRef reqPath[kQuickSearchPolys];
-            int reqPathCount = 0;
-            query_->initSlicedFindPath(path[0], t.ref, pos_[i].data(), t.pos.data(), &filter_);
-            query_->updateSlicedFindPath(kQuickSearchIterations, nullptr);
-            // A repair keeps to the path it has where it can.
-            dtStatus status = t.replan
-                                  ? query_->finalizeSlicedFindPathPartial(path, npath, reqPath, &reqPathCount, kQuickSearchPolys)
-                                  : query_->finalizeSlicedFindPath(reqPath, &reqPathCount, kQuickSearchPolys);
-            if (!dtStatusFailed(status) && reqPathCount > 0) {
-                if (reqPath[reqPathCount - 1] != t.ref) {
-                    // Partial: aim at the point of the last polygon nearest to the destination.
-                    status = query_->closestPointOnPoly(reqPath[reqPathCount - 1], t.pos.data(), reqPos, nullptr);
-                    if (dtStatusFailed(status)) reqPathCount = 0;
-                } else {
-                    dtVcopy(reqPos, t.pos.data());
-                }
-            } else {
-                reqPathCount = 0;
-            }
-            if (!reqPathCount) {  // nothing found: start from where the agent stands
-                dtVcopy(reqPos, pos_[i].data());
-                reqPath[0] = path[0];
-                reqPathCount = 1;
-            }
-            corridor.setCorridor(reqPos, reqPath, reqPathCount);
-            boundaries_[i].reset();
-            if (reqPath[reqPathCount - 1] == t.ref) {
-                t.state = Goal::Valid;
-                t.replanTime = 0;
-            } else {
-                t.state = Goal::WaitingForQueue;
-            }
-        }
-        if (t.state == Goal::WaitingForQueue) {
-            // Kept sorted, longest wait first; a full queue takes a newcomer only ahead of its last.
-            const float wait = t.replanTime;
-            if (nqueue > 0 && wait <= targets_[static_cast<std::size_t>(queue[nqueue - 1])].replanTime) {
-                if (nqueue < kPathQueueRequests) queue[nqueue++] = slot;
-            } else if (nqueue == 0) {
-                queue[nqueue++] = slot;
-            } else {
-                int k = 0;
-                while (k < nqueue && wait < targets_[static_cast<std::size_t>(queue[k])].replanTime) ++k;
-                const int moved = std::min(nqueue - k, kPathQueueRequests - (k + 1));
-                if (moved > 0) std::memmove(&queue[k + 1], &queue[k], sizeof(int) * static_cast<std::size_t>(moved));
-                queue[k] = slot;
-                nqueue = std::min(nqueue + 1, kPathQueueRequests);
-            }
-        }
+        if (t.state == Goal::Requesting) runQuickSearch(slot);
+        if (t.state == Goal::WaitingForQueue) offerToPathQueue(slot, queue, nqueue);
     }
+    submitToPathQueue(queue, nqueue);
+    pathQueue_.update(kPathQueueIterations);
+    joinQueuedPaths();
+}
+
+// A few search iterations towards a new destination: the whole path when it is near, else the
+// part found, followed while the path queue looks further.
+void NavCrowd::runQuickSearch(int slot) {
+    const std::size_t i = static_cast<std::size_t>(slot);
+    TargetData& t = targets_[i];
+    dtPathCorridor& corridor = corridors_[i];
+    const dtPolyRef* path = corridor.getPath();
+    const int npath = corridor.getPathCount();
+    float reqPos[3];
+    dtPolyRef reqPath[kQuickSearchPolys];
+    int reqPathCount = 0;
+    query_->initSlicedFindPath(path[0], t.ref, pos_[i].data(), t.pos.data(), &filter_);
+    query_->updateSlicedFindPath(kQuickSearchIterations, nullptr);
+    // A repair keeps to the path it has where it can.
+    dtStatus status = t.replan ? query_->finalizeSlicedFindPathPartial(path, npath, reqPath, &reqPathCount, kQuickSearchPolys)
+                               : query_->finalizeSlicedFindPath(reqPath, &reqPathCount, kQuickSearchPolys);
+    if (!dtStatusFailed(status) && reqPathCount > 0) {
+        if (reqPath[reqPathCount - 1] != t.ref) {
+            // Partial: aim at the point of the last polygon nearest to the destination.
+            status = query_->closestPointOnPoly(reqPath[reqPathCount - 1], t.pos.data(), reqPos, nullptr);
+            if (dtStatusFailed(status)) reqPathCount = 0;
+        } else {
+            dtVcopy(reqPos, t.pos.data());
+        }
+    } else {
+        reqPathCount = 0;
+    }
+    if (!reqPathCount) {  // nothing found: start from where the agent stands
+        dtVcopy(reqPos, pos_[i].data());
+        reqPath[0] = path[0];
+        reqPathCount = 1;
+    }
+    corridor.setCorridor(reqPos, reqPath, reqPathCount);
+    boundaries_[i].reset();
+    if (reqPath[reqPathCount - 1] == t.ref) {
+        t.state = Goal::Valid;
+        t.replanTime = 0;
+    } else {
+        t.state = Goal::WaitingForQueue;
+    }
+}
+
+// Puts a waiting agent among this update's path queue requests, kept sorted longest wait first;
+// a full list takes a newcomer only ahead of its last.
+void NavCrowd::offerToPathQueue(int slot, int* queue, int& nqueue) const {
+    const float wait = targets_[static_cast<std::size_t>(slot)].replanTime;
+    if (nqueue > 0 && wait <= targets_[static_cast<std::size_t>(queue[nqueue - 1])].replanTime) {
+        if (nqueue < kPathQueueRequests) queue[nqueue++] = slot;
+    } else if (nqueue == 0) {
+        queue[nqueue++] = slot;
+    } else {
+        int k = 0;
+        while (k < nqueue && wait < targets_[static_cast<std::size_t>(queue[k])].replanTime) ++k;
+        const int moved = std::min(nqueue - k, kPathQueueRequests - (k + 1));
+        if (moved > 0) std::memmove(&queue[k + 1], &queue[k], sizeof(int) * static_cast<std::size_t>(moved));
+        queue[k] = slot;
+        nqueue = std::min(nqueue + 1, kPathQueueRequests);
+    }
+}
+
+// The chosen agents' searches go to the path queue, each from the end of the path it follows.
+void NavCrowd::submitToPathQueue(const int* queue, int nqueue) {
     for (int k = 0; k < nqueue; ++k) {
         const std::size_t i = static_cast<std::size_t>(queue[k]);
         TargetData& t = targets_[i];
         t.queued = pathQueue_.request(corridors_[i].getLastPoly(), t.ref, corridors_[i].getTarget(), t.pos.data(), &filter_);
         if (t.queued != DT_PATHQ_INVALID) t.state = Goal::WaitingForPath;
     }
+}
 
-    pathQueue_.update(kPathQueueIterations);
+void NavCrowd::joinQueuedPaths() {
+    for (int slot : slots_)
+        if (targets_[static_cast<std::size_t>(slot)].state == Goal::WaitingForPath) joinQueuedPath(slot);
+}
 
-    for (int slot : slots_) {
-        const std::size_t i = static_cast<std::size_t>(slot);
-        TargetData& t = targets_[i];
-        if (t.state != Goal::WaitingForPath) continue;
-        dtStatus status = pathQueue_.getRequestStatus(t.queued);
-        if (dtStatusFailed(status)) {
-            // Retry while the destination is still on the mesh.
-            t.queued = DT_PATHQ_INVALID;
-            t.state = t.ref ? Goal::Requesting : Goal::Failed;
-            t.replanTime = 0;
-            continue;
-        }
-        if (!dtStatusSucceed(status)) continue;
-        dtPathCorridor& corridor = corridors_[i];
-        const dtPolyRef* path = corridor.getPath();
-        const int npath = corridor.getPathCount();
-        float targetPos[3];
-        dtVcopy(targetPos, t.pos.data());
-        dtPolyRef* res = pathResult_.data();
-        const int maxRes = static_cast<int>(pathResult_.size());
-        int nres = 0;
-        status = pathQueue_.getPathResult(t.queued, res, &nres, maxRes);
-        // The search began at the end of the path followed meanwhile; join the two there.
-        bool valid = !dtStatusFailed(status) && nres > 0 && path[npath - 1] == res[0];
-        if (valid) {
-            if (npath > 1) {
-                if ((npath - 1) + nres > maxRes) nres = maxRes - (npath - 1);
-                std::memmove(res + npath - 1, res, sizeof(dtPolyRef) * static_cast<std::size_t>(nres));
-                std::memcpy(res, path, sizeof(dtPolyRef) * static_cast<std::size_t>(npath - 1));
-                nres += npath - 1;
-                // Remove trackbacks: A, B, A becomes A.
-                for (int j = 0; j < nres; ++j)
-                    if (j - 1 >= 0 && j + 1 < nres && res[j - 1] == res[j + 1]) {
-                        std::memmove(res + (j - 1), res + (j + 1), sizeof(dtPolyRef) * static_cast<std::size_t>(nres - (j + 1)));
-                        nres -= 2;
-                        j -= 2;
-                    }
-            }
-            if (res[nres - 1] != t.ref) {
-                float nearest[3];
-                status = query_->closestPointOnPoly(res[nres - 1], targetPos, nearest, nullptr);
-                if (dtStatusSucceed(status))
-                    dtVcopy(targetPos, nearest);
-                else
-                    valid = false;
-            }
-        }
-        if (valid) {
-            corridor.setCorridor(targetPos, res, nres);
-            boundaries_[i].reset();
-            t.state = Goal::Valid;
-        } else {
-            t.state = Goal::Failed;
-        }
+// A finished queue search joined onto the path the agent followed meanwhile; a failed one is
+// asked again while the destination is still on the mesh.
+void NavCrowd::joinQueuedPath(int slot) {
+    const std::size_t i = static_cast<std::size_t>(slot);
+    TargetData& t = targets_[i];
+    dtStatus status = pathQueue_.getRequestStatus(t.queued);
+    if (dtStatusFailed(status)) {
+        t.queued = DT_PATHQ_INVALID;
+        t.state = t.ref ? Goal::Requesting : Goal::Failed;
         t.replanTime = 0;
+        return;
     }
+    if (!dtStatusSucceed(status)) return;
+    dtPathCorridor& corridor = corridors_[i];
+    const dtPolyRef* path = corridor.getPath();
+    const int npath = corridor.getPathCount();
+    float targetPos[3];
+    dtVcopy(targetPos, t.pos.data());
+    dtPolyRef* res = pathResult_.data();
+    const int maxRes = static_cast<int>(pathResult_.size());
+    int nres = 0;
+    status = pathQueue_.getPathResult(t.queued, res, &nres, maxRes);
+    // The search began at the end of the path followed meanwhile; join the two there.
+    bool valid = !dtStatusFailed(status) && nres > 0 && path[npath - 1] == res[0];
+    if (valid) {
+        if (npath > 1) {
+            if ((npath - 1) + nres > maxRes) nres = maxRes - (npath - 1);
+            std::memmove(res + npath - 1, res, sizeof(dtPolyRef) * static_cast<std::size_t>(nres));
+            std::memcpy(res, path, sizeof(dtPolyRef) * static_cast<std::size_t>(npath - 1));
+            nres += npath - 1;
+            // Remove trackbacks: A, B, A becomes A.
+            for (int j = 0; j < nres; ++j)
+                if (j - 1 >= 0 && j + 1 < nres && res[j - 1] == res[j + 1]) {
+                    std::memmove(res + (j - 1), res + (j + 1), sizeof(dtPolyRef) * static_cast<std::size_t>(nres - (j + 1)));
+                    nres -= 2;
+                    j -= 2;
+                }
+        }
+        if (res[nres - 1] != t.ref) {
+            float nearest[3];
+            status = query_->closestPointOnPoly(res[nres - 1], targetPos, nearest, nullptr);
+            if (dtStatusSucceed(status))
+                dtVcopy(targetPos, nearest);
+            else
+                valid = false;
+        }
+    }
+    if (valid) {
+        corridor.setCorridor(targetPos, res, nres);
+        boundaries_[i].reset();
+        t.state = Goal::Valid;
+    } else {
+        t.state = Goal::Failed;
+    }
+    t.replanTime = 0;
 }
 
 // Gives the path of the agent that waited longest a local re-plan, one agent per update.
@@ -534,6 +568,7 @@ void NavCrowd::steer() {
             toGoal = std::min(dtVdist2D(at, &c.verts[(c.count - 1) * 3]), slowDownRadius);
         const float speedScale = toGoal / slowDownRadius;
         desiredSpeed_[i] = p.maxSpeed;
+        wantedSpeed_[i] = desiredSpeed_[i] * speedScale;
         dtVscale(dvel, dvel, desiredSpeed_[i] * speedScale);
 
         // Separation.
@@ -543,6 +578,7 @@ void NavCrowd::steer() {
         float disp[3] = {0, 0, 0};
         const Neighbours& n = neighbours_[i];
         for (int k = 0; k < n.count; ++k) {
+            if (givesWayTo(n.slot[k], slot)) continue;
             const float* other = pos_[static_cast<std::size_t>(n.slot[k])].data();
             float diff[3];
             dtVsub(diff, at, other);
@@ -580,6 +616,7 @@ void NavCrowd::planVelocities() {
         sampler_.reset();
         const Neighbours& n = neighbours_[i];
         for (int k = 0; k < n.count; ++k) {
+            if (givesWayTo(n.slot[k], slot)) continue;
             const std::size_t j = static_cast<std::size_t>(n.slot[k]);
             sampler_.addCircle(pos_[j].data(), params_[j].radius, vel_[j].data(), dvel_[j].data());
         }
@@ -609,6 +646,36 @@ void NavCrowd::integrate(float dt) {
             dtVmad(pos_[i].data(), pos_[i].data(), vel, dt);
         else
             dtVset(vel, 0, 0, 0);
+    }
+}
+
+// Notes how long each agent has been held up, and lets the later of two held-up neighbours give
+// way to the earlier.
+void NavCrowd::settleStandoffs(float dt) {
+    for (int slot : slots_) {
+        const std::size_t i = static_cast<std::size_t>(slot);
+        Standoff& s = standoffs_[i];
+        if (s.yielding > 0 && (s.yielding -= dt) <= 0) s.yieldsTo = -1;
+        const float* vel = vel_[i].data();
+        const bool heldUp = walking_[i] && following(slot) && wantedSpeed_[i] > kStandoffMinSpeed &&
+                            std::sqrt(vel[0] * vel[0] + vel[2] * vel[2]) < kStandoffSpeedShare * wantedSpeed_[i];
+        s.stalled = heldUp ? s.stalled + dt : 0;
+    }
+    for (int slot : slots_) {
+        const std::size_t i = static_cast<std::size_t>(slot);
+        Standoff& s = standoffs_[i];
+        if (s.stalled < kStandoffWait || s.yielding > 0) continue;
+        const Neighbours& n = neighbours_[i];
+        for (int k = 0; k < n.count; ++k) {
+            const int other = n.slot[k];
+            if (other > slot || standoffs_[static_cast<std::size_t>(other)].stalled < kStandoffWait ||
+                givesWayTo(other, slot))
+                continue;
+            s.yieldsTo = other;
+            s.yielding = kStandoffYield;
+            s.stalled = 0;
+            break;
+        }
     }
 }
 

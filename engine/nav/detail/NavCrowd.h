@@ -99,20 +99,39 @@ private:
         int count = 0;
         int slot[kMaxNeighbours];
     };
+    // Two agents that want to walk but hold each other still (head-on in a narrow door) would
+    // wait for ever: once both have stood so for a while, the later slot gives way, and the
+    // earlier one walks on as if the other were not there (the other still keeps clear of it).
+    struct Standoff {
+        float stalled = 0;   // [Unit: s] wanting to walk while hardly moving
+        int yieldsTo = -1;   // the slot it gives way to
+        float yielding = 0;  // [Unit: s] left of giving way
+    };
 
     static Params paramsOf(const NavAgent& agent, float speed, Applied& applied, bool avoid);
     bool following(int slot) const {
         return walking_[static_cast<std::size_t>(slot)] && targets_[static_cast<std::size_t>(slot)].state != Goal::None;
     }
+    bool givesWayTo(int slot, int other) const {
+        const Standoff& s = standoffs_[static_cast<std::size_t>(slot)];
+        return s.yieldsTo == other && s.yielding > 0;
+    }
     void requestReplan(int slot);
     void checkPathValidity(float dt);
     void updateMoveRequests();
+    // The phases of updateMoveRequests.
+    void runQuickSearch(int slot);
+    void offerToPathQueue(int slot, int* queue, int& nqueue) const;
+    void submitToPathQueue(const int* queue, int nqueue);
+    void joinQueuedPaths();
+    void joinQueuedPath(int slot);
     void updateTopology(float dt);
     void findNeighbours();
     void findCorners();
     void steer();
     void planVelocities();
     void integrate(float dt);
+    void settleStandoffs(float dt);
     void resolveCollisions();
     void moveAlongMesh();
 
@@ -131,6 +150,8 @@ private:
     std::vector<unsigned char> active_, walking_;
     std::vector<F3> pos_, vel_, dvel_, nvel_, disp_;
     std::vector<float> desiredSpeed_;
+    std::vector<float> wantedSpeed_;  // towards the corners, before separation
+    std::vector<Standoff> standoffs_;
     std::vector<Params> params_;
     std::vector<Applied> applied_;
     std::vector<TargetData> targets_;

@@ -10,6 +10,7 @@
 #include "math/Vec3.h"
 #include "nav/NavBuildSettings.h"
 #include "nav/NavGeometry.h"
+#include "nav/detail/PolygonSearch.h"
 
 namespace shadeon::detail {
 
@@ -50,6 +51,7 @@ struct NavMeshData {
     // Scratch space of path queries, kept to spare an allocation per query.
     std::vector<dtPolyRef> pathPolys;
     std::vector<float> pathCorners;
+    std::unique_ptr<PolygonSearch> search;  // made by the first path query
 };
 
 // Builds the tiles of a mesh from world-space triangles. Throws std::runtime_error when the

@@ -67,11 +67,13 @@ BulletBackend::BulletBackend(World& world) : world_(world) {
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    volumePhase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     dynamics_->setGravity(toBt(gravity_));
     // Static shapes keep their bounds until they are moved, which is done here.
     dynamics_->setForceUpdateAllAabbs(false);
+    deferPairsWhileNothingFalls();
     pairFilter_ = std::make_unique<PairFilter>(*this);
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(pairFilter_.get());
 }
@@ -85,7 +87,7 @@ BulletBackend::~BulletBackend() {
         b->body->entry_ = nullptr;
     }
     for (auto& e : colliders_) {
-        dynamics_->removeCollisionObject(&e->object);
+        removeObject(*e);
         e->collider->entry_ = nullptr;
     }
     bodies_.clear();
@@ -135,6 +137,20 @@ bool BulletBackend::layersCollide(int a, int b) const {
 // ---- roles in the Bullet world
 
 void BulletBackend::addObject(ColliderEntry& e) {
+    if (e.trigger) {
+        // Kept out of the Bullet world; its bounds are grown as the world grows everyone's.
+        e.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        e.object.forceActivationState(ISLAND_SLEEPING);
+        btVector3 min, max;
+        e.object.getCollisionShape()->getAabb(e.object.getWorldTransform(), min, max);
+        e.object.setBroadphaseHandle(volumePhase_->createProxy(min, max, e.object.getCollisionShape()->getShapeType(),
+                                                               &e.object, kGroupQuery, 0, dispatcher_.get()));
+        e.inVolumePhase = true;
+        ++volumeCount_;
+        updateBounds(e);
+        ++treeInsertions_;
+        return;
+    }
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     int group = kGroupStatic, mask = kGroupBody;
     int activation = ISLAND_SLEEPING;
@@ -151,12 +167,34 @@ void BulletBackend::addObject(ColliderEntry& e) {
     e.object.setCollisionFlags(flags);
     e.object.forceActivationState(activation);
     dynamics_->addCollisionObject(&e.object, group, mask);
-    dynamics_->updateSingleAabb(&e.object);
+    updateBounds(e);
     ++treeInsertions_;
 }
 
 void BulletBackend::removeObject(ColliderEntry& e) {
-    if (e.object.getBroadphaseHandle()) dynamics_->removeCollisionObject(&e.object);
+    btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
+    if (!proxy) return;
+    if (e.inVolumePhase) {
+        volumePhase_->destroyProxy(proxy, dispatcher_.get());
+        e.object.setBroadphaseHandle(nullptr);
+        e.inVolumePhase = false;
+        --volumeCount_;
+    } else {
+        dynamics_->removeCollisionObject(&e.object);
+    }
+}
+
+void BulletBackend::updateBounds(ColliderEntry& e) {
+    btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
+    if (!proxy) return;
+    if (!e.inVolumePhase) {
+        dynamics_->updateSingleAabb(&e.object);
+        return;
+    }
+    btVector3 min, max;
+    e.object.getCollisionShape()->getAabb(e.object.getWorldTransform(), min, max);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    volumePhase_->setAabb(proxy, min - threshold, max + threshold, dispatcher_.get());
 }
 
 void BulletBackend::updateRole(ColliderEntry& e) {

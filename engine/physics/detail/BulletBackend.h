@@ -57,6 +57,7 @@ struct ColliderEntry {
     uint64_t order = 0;  // registration order: ties and notification order follow it
     bool controller = false;
     bool trigger = false;
+    bool inVolumePhase = false;  // its proxy lives in the volumes' broadphase
     BodyEntry* body = nullptr;
     ShapeDesc desc;
     std::unique_ptr<btTriangleMesh> mesh;
@@ -128,6 +129,19 @@ struct QueryFilter {
     bool accepts(const ColliderEntry& e) const;
 };
 
+// The colliders a controller may meet during one move: the broadphase walked once over a box
+// around the move, each accepted collider with its tree box. A sweep that stays inside the box
+// picks its candidates from here, in the same order a walk of its own would find them.
+struct MoveNeighbourhood {
+    bool built = false;
+    btVector3 min, max;
+    std::vector<std::pair<ColliderEntry*, const btDbvtVolume*>> entries;
+    bool covers(const btVector3& lo, const btVector3& hi) const {
+        return built && lo.x() >= min.x() && lo.y() >= min.y() && lo.z() >= min.z() && hi.x() <= max.x() &&
+               hi.y() <= max.y() && hi.z() <= max.z();
+    }
+};
+
 // Two colliders overlapping in a trigger volume; a < b in registration order.
 struct VolumePair {
     uint64_t orderA = 0, orderB = 0;
@@ -155,6 +169,10 @@ public:
     void markMoversDirty() { moversDirty_ = true; }
     void addWheel(WheelCollider& wheel);
     void removeWheel(WheelEntry& entry);
+    // Bullet's contact pairs all have a dynamic body in them. Without one, the broadphase need
+    // not look for pairs whenever something moves (no pair would pass the group filter), and is
+    // told so; with one it looks at once, as usual.
+    void deferPairsWhileNothingFalls() { broadphase_->m_deferedcollide = dynamicBodies_ == 0; }
     // Registers the enabled colliders and bodies already in the world.
     void adoptExisting();
 
@@ -183,8 +201,12 @@ public:
                const QueryFilter& filter, bool keepStartContacts, RayHit& hit);
     // Sweeps a controller's capsule (exactly where the obstacle allows, else through Bullet);
     // contacts it already touches count when moving into them.
+    // `near`, when given, holds the move's neighbourhood (see gatherNeighbourhood).
     bool sweepController(ColliderEntry& self, Vec3 centre, Vec3 dir, float length, const QueryFilter& filter,
-                         RayHit& hit, const ColliderEntry** touched);
+                         RayHit& hit, const ColliderEntry** touched, const MoveNeighbourhood* near = nullptr);
+    // Fills `near` with the accepted colliders whose tree boxes overlap [min, max].
+    void gatherNeighbourhood(const btVector3& min, const btVector3& max, const QueryFilter& filter,
+                             MoveNeighbourhood& near);
     // Registered colliders overlapping the shape, in registration order.
     std::vector<ColliderEntry*> overlap(btCollisionShape& shape, Vec3 position, Quat rotation,
                                         const QueryFilter& filter);
@@ -222,6 +244,14 @@ private:
     void writeBack();
     void addObject(ColliderEntry& e);
     void removeObject(ColliderEntry& e);
+    void updateBounds(ColliderEntry& e);
+    // The volumes' broadphase when a query with `filter` may see triggers, else null.
+    const btDbvtBroadphase* volumesSeenBy(const QueryFilter& filter) const {
+        return filter.triggers && !filter.mover && volumeCount_ > 0 ? volumePhase_.get() : nullptr;
+    }
+    // Registered triggers accepted by `filter` whose bounds overlap [min, max], in the order found.
+    void volumesIn(const btVector3& min, const btVector3& max, const QueryFilter& filter,
+                   std::vector<ColliderEntry*>& out);
     void updateRole(ColliderEntry& e);
     void computeInBody(ColliderEntry& e);
     void attach(ColliderEntry& e, BodyEntry* body);
@@ -249,6 +279,11 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
+    // Trigger volumes live in a broadphase of their own, outside the Bullet world: they take part
+    // in no Bullet contact, so movers' bounds updates and controller sweeps never walk past them.
+    // Queries that see triggers walk both.
+    std::unique_ptr<btDbvtBroadphase> volumePhase_;
+    int volumeCount_ = 0;  // proxies in it
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
     std::unique_ptr<btOverlapFilterCallback> pairFilter_;
@@ -275,6 +310,7 @@ private:
     // Broadphase insertions since its trees were last rebuilt; many of them leave poor trees.
     int treeInsertions_ = 0;
     std::vector<ColliderEntry*> candidates_;
+    MoveNeighbourhood neighbourhood_;  // of the controller move under way
 
     std::vector<VolumePair> pairs_;  // sorted by (orderA, orderB)
     // Leave notifications owed for a collider that just stopped taking part.

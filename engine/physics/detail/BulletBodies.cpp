@@ -62,6 +62,7 @@ void BulletBackend::removeBody(BodyEntry& b) {
         dynamics_->removeRigidBody(b.rigid.get());
         b.inWorld = false;
         if (!(b.rigid->getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT)) --dynamicBodies_;
+        deferPairsWhileNothingFalls();
     }
     body.entry_ = nullptr;
     const std::vector<ColliderEntry*> held = b.colliders;
@@ -89,6 +90,7 @@ void BulletBackend::rebuildBody(BodyEntry& b) {
         dynamics_->removeRigidBody(&r);
         b.inWorld = false;
         if (!(r.getCollisionFlags() & btCollisionObject::CF_KINEMATIC_OBJECT)) --dynamicBodies_;
+        deferPairsWhileNothingFalls();
     }
     const bool kinematic = body.kinematic_;
     std::vector<ColliderEntry*> parts;
@@ -150,9 +152,12 @@ void BulletBackend::rebuildBody(BodyEntry& b) {
 
     const int group = kinematic ? kGroupStatic : kGroupBody;
     const int mask = kinematic ? kGroupBody : (kGroupBody | kGroupStatic | kGroupController);
+    if (!kinematic) {
+        ++dynamicBodies_;
+        deferPairsWhileNothingFalls();  // before the body joins, so that its pairs are found as it does
+    }
     dynamics_->addRigidBody(&r, group, mask);
     b.inWorld = true;
-    if (!kinematic) ++dynamicBodies_;
     b.dirty = false;
 }
 

@@ -11,14 +11,26 @@ namespace shadeon::detail {
 
 class ControllerQueries final : public MotionQueries {
 public:
-    ControllerQueries(BulletBackend& backend, ColliderEntry& self) : backend_(backend), self_(self) {
+    ControllerQueries(BulletBackend& backend, ColliderEntry& self, MoveNeighbourhood& near)
+        : backend_(backend), self_(self), near_(near) {
         filter_.mover = &self;
+        near_.built = false;
     }
 
+    // The move's sweeps all lie within `reach` of where the first one starts (the planner never
+    // carries the capsule farther than the move's length and a step); one walk of the broadphase
+    // then serves them all. A sweep reaching outside walks the broadphase itself.
+    void expectMoveWithin(float reach) { moveReach_ = reach; }
+
     bool sweep(Vec3 centre, Vec3 dir, float length, Hit& hit) override {
+        if (!near_.built) {
+            const float r = self_.geometry.radius + 0.01f + moveReach_;
+            const Vec3 box{r, self_.geometry.halfSegment + r, r};
+            backend_.gatherNeighbourhood(toBt(centre - box), toBt(centre + box), filter_, near_);
+        }
         RayHit h;
         const ColliderEntry* touched = nullptr;
-        if (!backend_.sweepController(self_, centre, dir, length, filter_, h, &touched)) return false;
+        if (!backend_.sweepController(self_, centre, dir, length, filter_, h, &touched, &near_)) return false;
         hit.distance = h.distance;
         hit.point = h.point;
         hit.normal = h.normal;
@@ -77,13 +89,15 @@ private:
 
     BulletBackend& backend_;
     ColliderEntry& self_;
+    MoveNeighbourhood& near_;
     QueryFilter filter_;
+    float moveReach_ = 0;
 };
 
 BulletBackend::MoveOutcome BulletBackend::moveController(ColliderEntry& e, Vec3 offset, bool grounded) {
     sync();
     auto& controller = static_cast<CharacterController&>(*e.collider);
-    ControllerQueries queries(*this, e);
+    ControllerQueries queries(*this, e, neighbourhood_);
     const Vec3 start = e.geometry.centre;
     Vec3 centre = start;
     if (e.clearVersion != geometryVersion_) centre += queries.depenetrate();
@@ -94,6 +108,7 @@ BulletBackend::MoveOutcome BulletBackend::moveController(ColliderEntry& e, Vec3 
     shape.slopeLimit = controller.slopeLimit();
     shape.stepOffset = controller.stepOffset();
     shape.skinWidth = std::max(controller.skinWidth(), 1e-4f);
+    queries.expectMoveWithin(offset.length() + shape.stepOffset + 2 * shape.skinWidth);
     const MotionResult plan = planMove(queries, shape, centre, offset, grounded);
 
     MoveOutcome out;

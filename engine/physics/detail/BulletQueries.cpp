@@ -12,6 +12,7 @@
 #include "physics/detail/BulletMath.h"
 #include "physics/detail/CapsuleSweep.h"
 #include "physics/detail/RayShapes.h"
+#include "physics/detail/ShapeOverlap.h"
 
 namespace shadeon::detail {
 
@@ -184,7 +185,7 @@ bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const Quer
         bestNormal = n;
         bestTriangle = triangle;
         return d;
-    });
+    }, volumesSeenBy(filter));
     if (!best) return false;
     if (hit) {
         *hit = RayHit{};
@@ -208,7 +209,7 @@ std::vector<RayHit> BulletBackend::rayCastAll(Vec3 origin, Vec3 dir, float maxDi
         fillHit(*e, h);
         found.emplace_back(h, e->order);
         return reach;
-    });
+    }, volumesSeenBy(filter));
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.first.distance != b.first.distance ? a.first.distance < b.first.distance : a.second < b.second;
     });
@@ -222,7 +223,23 @@ bool BulletBackend::sweep(const btConvexShape& shape, Vec3 from, Quat rotation, 
                           const QueryFilter& filter, bool keepStartContacts, RayHit& hit) {
     if (maxDistance <= 0) return false;
     SweepVisitor visitor(filter, keepStartContacts);
-    dynamics_->convexSweepTest(&shape, toBt(from, rotation), toBt(from + dir * maxDistance, rotation), visitor);
+    const btTransform start = toBt(from, rotation), end = toBt(from + dir * maxDistance, rotation);
+    dynamics_->convexSweepTest(&shape, start, end, visitor);
+    if (volumesSeenBy(filter)) {
+        // The triggers the swept bounds touch, each swept against as the world sweeps its own.
+        btVector3 min, max, endMin, endMax;
+        shape.getAabb(start, min, max);
+        shape.getAabb(end, endMin, endMax);
+        min.setMin(endMin);
+        max.setMax(endMax);
+        std::vector<ColliderEntry*> volumes;
+        volumesIn(min, max, filter, volumes);
+        for (ColliderEntry* e : volumes) {
+            if (visitor.m_closestHitFraction == 0) break;
+            btCollisionWorld::objectQuerySingle(&shape, start, end, &e->object, e->object.getCollisionShape(),
+                                                e->object.getWorldTransform(), visitor, 0);
+        }
+    }
     if (!visitor.best) return false;
     hit = RayHit{};
     hit.distance = visitor.m_closestHitFraction * maxDistance;
@@ -234,17 +251,42 @@ bool BulletBackend::sweep(const btConvexShape& shape, Vec3 from, Quat rotation, 
     return true;
 }
 
+void BulletBackend::volumesIn(const btVector3& min, const btVector3& max, const QueryFilter& filter,
+                              std::vector<ColliderEntry*>& out) {
+    walk_.box(*volumePhase_, min, max, [&](const btBroadphaseProxy* proxy, const btDbvtVolume&) {
+        ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (e && filter.accepts(*e)) out.push_back(e);
+    });
+}
+
+void BulletBackend::gatherNeighbourhood(const btVector3& min, const btVector3& max, const QueryFilter& filter,
+                                        MoveNeighbourhood& near) {
+    near.entries.clear();
+    near.min = min;
+    near.max = max;
+    near.built = true;
+    walk_.box(*broadphase_, min, max, [&](const btBroadphaseProxy* proxy, const btDbvtVolume& box) {
+        ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        if (e && filter.accepts(*e)) near.entries.emplace_back(e, &box);
+    });
+}
+
 bool BulletBackend::sweepController(ColliderEntry& self, Vec3 centre, Vec3 dir, float length, const QueryFilter& filter,
-                                    RayHit& hit, const ColliderEntry** touched) {
+                                    RayHit& hit, const ColliderEntry** touched, const MoveNeighbourhood* near) {
     const float r = self.geometry.radius, half = self.geometry.halfSegment;
     const Vec3 end = centre + dir * length;
     const Vec3 reach{r + 0.01f, half + r + 0.01f, r + 0.01f};
+    const btVector3 lo = toBt(Vec3::min(centre, end) - reach), hi = toBt(Vec3::max(centre, end) + reach);
     candidates_.clear();
-    walk_.box(*broadphase_, toBt(Vec3::min(centre, end) - reach), toBt(Vec3::max(centre, end) + reach),
-              [&](const btBroadphaseProxy* proxy) {
-                  ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-                  if (e && filter.accepts(*e)) candidates_.push_back(e);
-              });
+    if (near && near->covers(lo, hi)) {
+        for (const auto& [e, box] : near->entries)
+            if (DbvtWalk::overlaps(*box, lo, hi)) candidates_.push_back(e);
+    } else {
+        walk_.box(*broadphase_, lo, hi, [&](const btBroadphaseProxy* proxy, const btDbvtVolume&) {
+            ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (e && filter.accepts(*e)) candidates_.push_back(e);
+        });
+    }
 
     const ColliderEntry* best = nullptr;
     SweepContact bestContact;
@@ -297,6 +339,13 @@ std::vector<ColliderEntry*> BulletBackend::overlap(btCollisionShape& shape, Vec3
     probe.setWorldTransform(toBt(position, rotation));
     OverlapVisitor visitor(filter, probe);
     dynamics_->contactTest(&probe, visitor);
+    if (volumesSeenBy(filter)) {
+        btVector3 min, max;
+        shape.getAabb(probe.getWorldTransform(), min, max);
+        std::vector<ColliderEntry*> volumes;
+        volumesIn(min, max, filter, volumes);
+        for (ColliderEntry* e : volumes) dynamics_->contactPairTest(&probe, &e->object, visitor);
+    }
     auto& found = visitor.found;
     std::sort(found.begin(), found.end(), [](const ColliderEntry* a, const ColliderEntry* b) { return a->order < b->order; });
     found.erase(std::unique(found.begin(), found.end()), found.end());
@@ -304,6 +353,12 @@ std::vector<ColliderEntry*> BulletBackend::overlap(btCollisionShape& shape, Vec3
 }
 
 bool BulletBackend::overlapping(ColliderEntry& a, ColliderEntry& b) {
+    const auto rounding = [](const ColliderEntry& e) { return e.geometry.kind == ShapeKind::Box ? e.shape->getMargin() : 0.0f; };
+    switch (overlapUpright(a.geometry, rounding(a), b.geometry, rounding(b))) {
+        case OverlapAnswer::Yes: return true;
+        case OverlapAnswer::No: return false;
+        case OverlapAnswer::Unsupported: break;
+    }
     PairOverlap result;
     dynamics_->contactPairTest(&a.object, &b.object, result);
     return result.overlapping;

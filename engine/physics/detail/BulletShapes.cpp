@@ -95,7 +95,7 @@ void BulletBackend::place(ColliderEntry& e) {
     e.geometry.rotation = rotation;
     e.object.setWorldTransform(toBt(centre, rotation));
     e.object.setInterpolationWorldTransform(e.object.getWorldTransform());
-    if (e.object.getBroadphaseHandle()) dynamics_->updateSingleAabb(&e.object);
+    updateBounds(e);
 }
 
 void BulletBackend::computeInBody(ColliderEntry& e) {

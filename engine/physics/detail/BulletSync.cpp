@@ -98,8 +98,9 @@ void BulletBackend::sync() {
     if (bodiesDirty_) flushBodies();
     // After a scene's worth of new colliders, rebuild the broadphase trees once: queries walk
     // them far faster than trees grown one insertion at a time.
-    if (treeInsertions_ > 64 && treeInsertions_ * 4 > dynamics_->getNumCollisionObjects()) {
+    if (treeInsertions_ > 64 && treeInsertions_ * 4 > dynamics_->getNumCollisionObjects() + volumeCount_) {
         broadphase_->optimize();
+        volumePhase_->optimize();
         treeInsertions_ = 0;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "physics/detail/RayShapes.h"
 
@@ -76,18 +77,46 @@ bool rayRoundedBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 h, float r, fl
             return true;
         }
     }
-    // Near an edge or a corner: the rounded edges (their caps are the rounded corners).
+    // Near an edge or a corner: the rounded edges (their caps are the rounded corners). An edge
+    // whose bounding box the ray enters only beyond the best entry so far cannot do better. That
+    // box is, along the edge, the grown box's slab, and across, the slabs of width 2r around the
+    // two faces the edge joins: where the ray is within each slab is worked out once.
+    struct Span {
+        float enter = -INFINITY, exit = INFINITY;
+    };
+    const float slack = 1e-4f;  // keeps rounding in the box test from dropping a grazing edge
+    auto span = [&](int i, float lo, float hi) {
+        Span out;
+        if (std::fabs(dir[i]) < 1e-12f) {
+            if (origin[i] < lo || origin[i] > hi) out = {INFINITY, -INFINITY};
+            return out;
+        }
+        const float inv = 1 / dir[i];
+        float t1 = (lo - origin[i]) * inv, t2 = (hi - origin[i]) * inv;
+        if (t1 > t2) std::swap(t1, t2);
+        return Span{t1, t2};
+    };
+    Span spans[3], side[3][2];
+    for (int i = 0; i < 3; ++i) {
+        spans[i] = span(i, -h[i] - r - slack, h[i] + r + slack);
+        side[i][0] = span(i, -h[i] - r - slack, -h[i] + r + slack);
+        side[i][1] = span(i, h[i] - r - slack, h[i] + r + slack);
+    }
     bool found = false;
     float best = maxDistance;
     for (int axis = 0; axis < 3; ++axis) {
         const int a = (axis + 1) % 3, b = (axis + 2) % 3;
         Vec3 along;
         along[axis] = 1;
-        for (float sa : {-1.0f, 1.0f})
-            for (float sb : {-1.0f, 1.0f}) {
+        for (int ia = 0; ia < 2; ++ia)
+            for (int ib = 0; ib < 2; ++ib) {
+                const float sa = ia ? 1.0f : -1.0f, sb = ib ? 1.0f : -1.0f;
                 Vec3 centre;
                 centre[a] = sa * h[a];
                 centre[b] = sb * h[b];
+                const float enter = std::max({0.0f, spans[axis].enter, side[a][ia].enter, side[b][ib].enter});
+                const float exit = std::min({best + 1e-4f, spans[axis].exit, side[a][ia].exit, side[b][ib].exit});
+                if (enter > exit) continue;
                 float t = 0;
                 Vec3 n;
                 if (rayCapsule(origin, dir, best, centre, along, h[axis], r, t, n) && (!found || t < best)) {

@@ -2,6 +2,7 @@
 // Walks over Bullet's broadphase trees with a reusable stack: along a ray, nearest boxes first,
 // pruned by the nearest hit found so far; or over the boxes that overlap a box.
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -16,17 +17,21 @@ class DbvtWalk {
 public:
     // Calls visit(proxy) for every leaf box the ray enters before `reach`; visit returns the
     // (possibly shorter) reach. [Limit: dir of unit length]
+    // `also`, when given, is a second broadphase walked together with the first.
     template <class Visit>
-    void ray(const btDbvtBroadphase& broadphase, Vec3 origin, Vec3 dir, float reach, Visit&& visit) {
+    void ray(const btDbvtBroadphase& broadphase, Vec3 origin, Vec3 dir, float reach, Visit&& visit,
+             const btDbvtBroadphase* also = nullptr) {
         const btVector3 o(origin.x, origin.y, origin.z);
         btVector3 inv;
         for (int i = 0; i < 3; ++i) inv[i] = dir[i] == 0 ? btScalar(1e18) : 1 / dir[i];
         rayStack_.clear();
         float t = 0;
-        // Both trees on one stack, so the nearest hit of either prunes the other.
-        for (const btDbvt& set : broadphase.m_sets)
-            if (set.m_root && enters(o, inv, set.m_root->volume, reach, t)) rayStack_.emplace_back(set.m_root, t);
-        if (rayStack_.size() == 2 && rayStack_[0].second < rayStack_[1].second) std::swap(rayStack_[0], rayStack_[1]);
+        // Every tree on one stack, nearest on top, so the nearest hit of any prunes the others.
+        for (const btDbvtBroadphase* phase : {&broadphase, also})
+            if (phase)
+                for (const btDbvt& set : phase->m_sets)
+                    if (set.m_root && enters(o, inv, set.m_root->volume, reach, t)) rayStack_.emplace_back(set.m_root, t);
+        std::sort(rayStack_.begin(), rayStack_.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         while (!rayStack_.empty()) {
             const auto [node, enter] = rayStack_.back();
             rayStack_.pop_back();
@@ -55,7 +60,15 @@ public:
         }
     }
 
-    // Calls visit(proxy) for every leaf box overlapping [min, max].
+    // Whether a tree box overlaps [min, max] (touching counts), as box() tests it.
+    static bool overlaps(const btDbvtVolume& v, const btVector3& min, const btVector3& max) {
+        const btVector3& lo = v.Mins();
+        const btVector3& hi = v.Maxs();
+        return !(lo.x() > max.x() || hi.x() < min.x() || lo.y() > max.y() || hi.y() < min.y() || lo.z() > max.z() ||
+                 hi.z() < min.z());
+    }
+
+    // Calls visit(proxy, box) for every leaf box overlapping [min, max], in the trees' order.
     template <class Visit>
     void box(const btDbvtBroadphase& broadphase, const btVector3& min, const btVector3& max, Visit&& visit) {
         boxStack_.clear();
@@ -64,13 +77,9 @@ public:
         while (!boxStack_.empty()) {
             const btDbvtNode* node = boxStack_.back();
             boxStack_.pop_back();
-            const btVector3& lo = node->volume.Mins();
-            const btVector3& hi = node->volume.Maxs();
-            if (lo.x() > max.x() || hi.x() < min.x() || lo.y() > max.y() || hi.y() < min.y() || lo.z() > max.z() ||
-                hi.z() < min.z())
-                continue;
+            if (!overlaps(node->volume, min, max)) continue;
             if (node->isleaf()) {
-                visit(static_cast<const btBroadphaseProxy*>(node->data));
+                visit(static_cast<const btBroadphaseProxy*>(node->data), node->volume);
             } else {
                 boxStack_.push_back(node->childs[0]);
                 boxStack_.push_back(node->childs[1]);

@@ -73,11 +73,13 @@ void BulletBackend::updateVolumes() {
         const btBroadphaseProxy* proxy = m->object.getBroadphaseHandle();
         if (!proxy) continue;
         candidates_.clear();
-        const bool anyOther = m->trigger;
-        walk_.box(*broadphase_, proxy->m_aabbMin, proxy->m_aabbMax, [&](const btBroadphaseProxy* p) {
+        // Triggers are all in the volumes' broadphase; a trigger that moves meets the rest too.
+        const auto gather = [&](const btBroadphaseProxy* p, const btDbvtVolume&) {
             ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(p->m_clientObject));
-            if (e && (anyOther || e->trigger)) candidates_.push_back(e);
-        });
+            if (e) candidates_.push_back(e);
+        };
+        walk_.box(*volumePhase_, proxy->m_aabbMin, proxy->m_aabbMax, gather);
+        if (m->trigger) walk_.box(*broadphase_, proxy->m_aabbMin, proxy->m_aabbMax, gather);
         for (ColliderEntry* c : candidates_) {
             if (c == m || !(m->trigger || c->trigger)) continue;
             if (isMover(*c) && c->order < m->order) continue;  // that mover's own pass finds the pair

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "Probe.h"
 
 namespace shadeon::test {
@@ -294,6 +297,43 @@ TEST_F(RoutineTest, FailingWaitConditionIsLoggedAndEndsTheRoutine) {
         "Routine of Runner on 'R' failed in its wait condition: reference to a SceneObject", LogLevel::Error));
     EXPECT_FALSE(after);
     EXPECT_EQ(world.routines().runningCount(), 0u);
+}
+
+Routine waitFor(std::function<bool()> condition, std::string name) {
+    co_await waitUntil(std::move(condition));
+    events().push_back(name + " resumed");
+}
+
+TEST_F(RoutineTest, WaitConditionIsCheckedOncePerFrameUntilItHolds) {
+    int checks = 0;
+    bool open = false;
+    runner->startRoutine(waitFor([&] { return ++checks, open; }, "door"));
+    frames(world, 3);
+    EXPECT_EQ(checks, 3);
+    open = true;
+    events().clear();
+    frames(world, 2);
+    EXPECT_EQ(checks, 4);
+    EXPECT_EQ(events(), (Events{"frame", "door resumed", "late", "frame", "late"}));
+}
+
+// A condition may stop its own routine and start others that wait on conditions of their own.
+TEST_F(RoutineTest, WaitConditionMayStopItsRoutineAndStartOthers) {
+    RoutineId first;
+    int secondChecks = 0;
+    first = runner->startRoutine(waitFor(
+        [&] {
+            runner->stopRoutine(first);
+            for (int i = 0; i < 40; ++i)  // enough to move the stored conditions
+                runner->startRoutine(waitFor([&, i] { return i == 0 ? ++secondChecks >= 2 : false; }, "next"));
+            return true;
+        },
+        "first"));
+    frames(world, 4);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "first resumed"), 0);
+    EXPECT_EQ(std::count(events().begin(), events().end(), "next resumed"), 1);
+    EXPECT_EQ(secondChecks, 2);
+    EXPECT_EQ(world.routines().runningCount(), 39u);
 }
 
 }  // namespace

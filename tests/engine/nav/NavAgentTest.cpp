@@ -404,5 +404,38 @@ TEST_F(NavAgentTest, DestinationsByWallsInCornersAndThroughNarrowDoorsAreReached
     }
 }
 
+// Two agents that meet head-on in a narrow door, from opposite sides, must not hold each other
+// up there for ever: one gives way and both come through.
+TEST_F(NavAgentTest, AgentsMeetingHeadOnInADoorBothGetThrough) {
+    const std::vector<Box> room = {floorBox(),
+                                   {"WallWest", {-3.4f, 1.5f, 0}, {13.6f, 3, 0.4f}},
+                                   {"WallEast", {7.3f, 1.5f, 0}, {5.4f, 3, 0.4f}}};
+    struct Case {
+        const char* what;
+        Vec3 fromA, fromB;
+    };
+    const Case cases[] = {
+        {"straight at each other", {4, 0, -5}, {4, 0, 5}},
+        {"slightly off the line", {3.8f, 0, -5}, {4.1f, 0, 5}},
+        {"at an angle", {0, 0, -4}, {8, 0, 4}},
+    };
+    for (const Case& c : cases) {
+        load(navScene(room));
+        NavAgent& a = agent(c.fromA, "A");
+        NavAgent& b = agent(c.fromB, "B");
+        const Vec3 toA{c.fromA.x, 0, -c.fromA.z}, toB{c.fromB.x, 0, -c.fromB.z};
+        a.setDestination(toA);
+        b.setDestination(toB);
+        int n = 0;
+        do {
+            frames(1);
+        } while (++n < 1800 && (a.hasPath() || b.hasPath()));
+        EXPECT_LT(Vec3::distance(a.transform().position(), toA), 0.5f) << c.what << ": A at " << a.transform().position().x << ", " << a.transform().position().z;
+        EXPECT_LT(Vec3::distance(b.transform().position(), toB), 0.5f) << c.what << ": B at " << b.transform().position().x << ", " << b.transform().position().z;
+        world.destroyNow(a.object());
+        world.destroyNow(b.object());
+    }
+}
+
 }  // namespace
 }  // namespace shadeon::test

@@ -190,8 +190,17 @@ TEST_F(QueryTest, TriggersAreHitUnlessLeftOut) {
     ASSERT_TRUE(physics.rayCast({0, 0, 0}, kAlongZ, hit, PhysicsWorld::kNoLimit, PhysicsWorld::kDefaultRaycastLayers,
                                 TriggerHits::Ignore));
     EXPECT_EQ(hit.collider->object().name(), "Wall");
+    // Sweeps see triggers in the same way.
+    ASSERT_TRUE(physics.sphereCast({0, 0, 0}, 0.3f, kAlongZ, hit));
+    EXPECT_EQ(hit.collider->object().name(), "Zone");
+    EXPECT_NEAR(hit.distance, 4.2f, 2e-3f);
+    ASSERT_TRUE(physics.sphereCast({0, 0, 0}, 0.3f, kAlongZ, hit, PhysicsWorld::kNoLimit,
+                                   PhysicsWorld::kDefaultRaycastLayers, TriggerHits::Ignore));
+    EXPECT_EQ(hit.collider->object().name(), "Wall");
     physics.setQueriesHitTriggers(false);
     ASSERT_TRUE(physics.rayCast({0, 0, 0}, kAlongZ, hit));
+    EXPECT_EQ(hit.collider->object().name(), "Wall");
+    ASSERT_TRUE(physics.sphereCast({0, 0, 0}, 0.3f, kAlongZ, hit));
     EXPECT_EQ(hit.collider->object().name(), "Wall");
 }
 

@@ -1,4 +1,5 @@
 // Trigger volume notifications: pairing, order, and leaving when a party stops taking part.
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -147,6 +148,22 @@ TEST_F(VolumeTest, CharacterControllerIsAMovingParty) {
     EXPECT_EQ(takeEvents(), (Events{"enter Zone Player", "enter Player Zone"}));
 }
 
+// A trigger that moves meets plain colliders as well as other triggers.
+TEST_F(VolumeTest, MovingTriggerMeetsPlainColliders) {
+    box("Crate", {3, 0, 0});
+    zone("Marker", {-3, 0, 0});
+    SceneObject& b = ball({0, 0, 0});
+    b.getComponent<SphereCollider>()->setTrigger(true);
+    fixedSteps();
+    EXPECT_TRUE(takeEvents().empty());
+    b.transform().setPosition({2.4f, 0, 0});
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"enter Ball Crate"}));
+    b.transform().setPosition({-2.4f, 0, 0});
+    fixedSteps();
+    EXPECT_EQ(takeEvents(), (Events{"leave Ball Crate", "enter Marker Ball", "enter Ball Marker"}));
+}
+
 TEST_F(VolumeTest, NothingBetweenCollidersThatDoNotMove) {
     zone("Zone");
     box("Crate", {0.5f, 0, 0});                             // static, overlapping the trigger
@@ -163,6 +180,56 @@ TEST_F(VolumeTest, NothingBetweenCollidersThatDoNotMove) {
     agent.setMovingParty(true);
     fixedSteps();
     EXPECT_EQ(takeEvents(), (Events{"enter Zone Agent", "enter Agent Zone", "enter Agent Marker"}));
+}
+
+// Where a moving party's shape meets a volume's: a millimetre inside counts, a millimetre outside
+// does not. A box volume's corners are rounded by its collision margin (0.04 m here), so a ball
+// that would touch the sharp corner stays out.
+TEST_F(VolumeTest, OverlapFollowsTheShapesToTheMillimetre) {
+    const float yaw = 30;
+    const Quat turn = Quat::euler(0, yaw, 0);
+    const float diagonal = 0.96f + 0.54f / std::sqrt(2.0f);  // the rounded corner of the 2 m box, grown by 0.5
+    struct Case {
+        const char* name;
+        bool sphereVolume;  // else the turned 2 m box
+        bool capsule;       // the party: an upright capsule (radius 0.5, height 2), else a ball of 0.5
+        Vec3 local;         // the party's centre in the volume's frame
+        bool overlaps;
+    };
+    const Case cases[] = {
+        {"ball at the side face, inside", false, false, {1.499f, 0.3f, 0.2f}, true},
+        {"ball at the side face, outside", false, false, {1.501f, 0.3f, 0.2f}, false},
+        {"ball above the top face, inside", false, false, {-0.4f, 1.499f, 0.7f}, true},
+        {"ball past the rounded corner", false, false, {diagonal + 0.002f, 0, diagonal + 0.002f}, false},
+        {"ball within the rounded corner", false, false, {diagonal - 0.002f, 0, diagonal - 0.002f}, true},
+        {"capsule standing on the top face, touching", false, true, {0.5f, 2.0f - 0.001f, -0.5f}, true},
+        {"capsule standing just above the top face", false, true, {0.5f, 2.0f + 0.001f, -0.5f}, false},
+        {"capsule at the side face, outside", false, true, {0, -1.2f, -1.501f}, false},
+        {"capsule beside a ball volume, inside", true, true, {1.499f, 0.3f, 0}, true},
+        {"capsule beside a ball volume, outside", true, true, {1.0f, 1.2f, 1.0f}, false},
+        {"capsule under a ball volume, inside", true, true, {0, -1.999f, 0}, true},
+        {"capsule under a ball volume, outside", true, true, {0, -2.001f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SceneObject& volume = object("Zone", {3, 1, -2});
+        volume.transform().setRotation(turn);
+        if (c.sphereVolume) volume.addComponent<SphereCollider>().setRadius(1);
+        else volume.addComponent<BoxCollider>().setSize({2, 2, 2});
+        volume.getComponent<Collider>()->setTrigger(true);
+        recorder(volume);
+        SceneObject& party = object("Party", Vec3{3, 1, -2} + turn * c.local);
+        if (c.capsule) {
+            CapsuleCollider& k = party.addComponent<CapsuleCollider>();
+            k.setRadius(0.5f);
+            k.setHeight(2);
+        } else {
+            party.addComponent<SphereCollider>().setRadius(0.5f);
+        }
+        party.getComponent<Collider>()->setMovingParty(true);
+        fixedSteps();
+        EXPECT_EQ(takeEvents(), c.overlaps ? Events{"enter Zone Party"} : Events{}) << c.name;
+        clearScene();
+    }
 }
 
 TEST_F(VolumeTest, LeaveWhenAPartyStopsTakingPart) {
