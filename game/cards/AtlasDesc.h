@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "cards/CardAtlas.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 
 // Which source pictures an atlas texture is made of, for the tool that builds it. The game only
 // checks it.

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "math/Scalar.h"
 #include "render/Mesh.h"
 #include "render/MeshFilter.h"

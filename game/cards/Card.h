@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cards/CardDef.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "math/Color.h"
 #include "math/Vec2.h"
 #include "math/Vec3.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "cards/CardShape.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // The named shapes of one or more atlas textures.
 class CardAtlas : public shadeon::Behaviour {

@@ -1,4 +1,5 @@
 #include "cards/CardDeck.h"
+#include "core/Random.h"
 
 #include <utility>
 

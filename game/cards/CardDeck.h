@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "cards/CardDef.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // Count copies of one definition in a deck's composition.
 struct DeckItem {

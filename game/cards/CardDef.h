@@ -3,6 +3,7 @@
 
 #include "cards/CardAtlas.h"
 #include "cards/CardStock.h"
+#include "core/Behaviour.h"
 #include "core/ClassBuilder.h"
 #include "core/Ref.h"
 

@@ -1,5 +1,10 @@
 #include "cards/CardGame.h"
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "render/MeshRenderer.h"
 

@@ -5,7 +5,9 @@
 
 #include "cards/Card.h"
 #include "cards/CardDeck.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 
 // A blackjack table: the player against a dealer, one deck reshuffled for every game. The keys
 // F1 (reset), F2 (hit) and F3 (stop) and the three button children drive it; three message

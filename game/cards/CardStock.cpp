@@ -1,4 +1,6 @@
 #include "cards/CardStock.h"
+#include "core/Behaviour.h"
+#include "core/Log.h"
 
 #include <algorithm>
 

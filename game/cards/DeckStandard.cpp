@@ -1,4 +1,6 @@
 #include "cards/DeckStandard.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
 
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 #include "cards/CardDeck.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 
 // The 52 cards of a four-suit deck, every one on the same atlas and stock.
 class DeckStandard : public CardDeck {

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // Marks the table camera. Our renderer already orders transparent objects by their distance
 // along the view direction, which is what the flat, overlapping cards need, so the marker has

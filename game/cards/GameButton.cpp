@@ -4,6 +4,9 @@
 
 #include "cards/CardGame.h"
 #include "cards/DepthSort.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // A clickable table button: a click of the mouse or a tap whose ray from the table camera hits
 // this object's collider first calls OnButton(Message) on the CardGame of the parent object.

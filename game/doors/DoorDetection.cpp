@@ -1,6 +1,9 @@
 #include "doors/DoorDetection.h"
 
+#include "core/Behaviour.h"
 #include "core/Layers.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Camera.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // A marker with no fields and no behaviour: a zone whose Script names DoorKey (with HasScript on)
 // reacts only to colliders whose object carries one.

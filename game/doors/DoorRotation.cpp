@@ -4,6 +4,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "doors/DoorMoveTimer.h"
 #include "doors/RotationTools.h"
 

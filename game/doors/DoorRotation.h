@@ -2,7 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "doors/RotationTimelineData.h"
 #include "math/Quat.h"
 

@@ -1,6 +1,10 @@
 #include "doors/DoorSound.h"
 
 #include "audio/AudioSource.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 
 namespace {
 constexpr const char* kKeys[] = {"opening", "opened", "closing", "closed", "locked"};

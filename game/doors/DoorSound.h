@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "audio/AudioClip.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 
 namespace shadeon {
 class AudioSource;

@@ -1,6 +1,10 @@
 #include "doors/DoorTrigger.h"
 
+#include "core/Behaviour.h"
 #include "core/ClassRegistry.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "doors/DoorAttributes.h"
 #include "doors/DoorDetection.h"
 #include "doors/DoorRotation.h"

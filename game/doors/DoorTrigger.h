@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "physics/VolumeListener.h"
 
 class DoorDetection;

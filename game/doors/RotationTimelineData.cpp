@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/ClassBuilder.h"
 #include "doors/DoorAttributes.h"
 #include "math/Scalar.h"
 

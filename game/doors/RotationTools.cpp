@@ -1,5 +1,10 @@
 #include "doors/RotationTools.h"
 
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "doors/DoorMoveTimer.h"
 #include "math/Curve.h"
 

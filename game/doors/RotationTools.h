@@ -1,5 +1,6 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Routine.h"
+#include "core/SceneObject.h"
 #include "math/Quat.h"
 
 namespace OrrinDoorSystem {

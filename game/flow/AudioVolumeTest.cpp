@@ -1,6 +1,9 @@
 #include "flow/AudioVolumeTest.h"
 
 #include "audio/AudioSource.h"
+#include "core/Behaviour.h"
+#include "core/SceneObject.h"
+#include "core/TextFormat.h"
 #include "ui/UiSlider.h"
 #include "ui/UiText.h"
 #include "ui/UiToggle.h"

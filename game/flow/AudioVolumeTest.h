@@ -1,6 +1,7 @@
 #pragma once
 #include "audio/AudioClip.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 
 namespace shadeon {
 class AudioSource;

@@ -1,5 +1,7 @@
 #include "flow/CurrentIP.h"
 
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "io/HostAddress.h"
 #include "ui/UiText.h"
 

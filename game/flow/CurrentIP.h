@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // The lobby's address label: shows the device's first IPv4 address in red, or nothing after
 // "当前IP：" when it has none or the look-up fails.

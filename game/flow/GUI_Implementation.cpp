@@ -1,5 +1,8 @@
 #include "flow/GUI_Implementation.h"
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
 #include "render/MeshFilter.h"
 
 using namespace shadeon;

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 

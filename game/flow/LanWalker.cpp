@@ -1,5 +1,9 @@
 #include "flow/LanWalker.h"
 
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "net/NetPlayer.h"
 

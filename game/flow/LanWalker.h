@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // Walks this device's own figure in the LAN room with the "Horizontal" and "Vertical" axes; the
 // figures of the other players are moved by the network and left alone.

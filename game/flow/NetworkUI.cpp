@@ -1,5 +1,9 @@
 #include "flow/NetworkUI.h"
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "net/NetworkManager.h"
 #include "ui/UiButton.h"
 #include "ui/UiInputField.h"

@@ -1,5 +1,8 @@
 #include "flow/SaveTextFile.h"
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/World.h"
 #include "io/DeviceFiles.h"
 
 using namespace shadeon;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 namespace shadeon {
 class DeviceFiles;

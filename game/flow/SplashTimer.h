@@ -1,5 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Time.h"
+
+// Loads `scene` at the end of the frame (the splash screens' way on).
+void loadSplashScene(shadeon::Behaviour& splash, const char* scene);
 
 // A timed splash screen: counts its seconds down on the frame time and loads the next scene
 // once fewer than none are left (a frame ending exactly at 0 does not load).
@@ -8,7 +12,7 @@ class SplashTimer : public shadeon::Behaviour {
 public:
     void onFrame() override {
         times = times - time().frameTime();
-        if (times < 0) world().scenes().loadScene(Self::kNextScene);
+        if (times < 0) loadSplashScene(*this, Self::kNextScene);
     }
     float secondsLeft() const { return times; }
 

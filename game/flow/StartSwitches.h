@@ -1,7 +1,9 @@
 #pragma once
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 
 // Level set-up: switches the listed objects on, then the listed objects off, in its start step.
 // Objects that other scripts must find by tag before they are hidden (a death view, say) stay

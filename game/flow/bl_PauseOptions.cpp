@@ -1,6 +1,13 @@
 #include "flow/bl_PauseOptions.h"
 
+#include "core/Behaviour.h"
 #include "core/DeviceSettings.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/TextFormat.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "ui/UiButton.h"
 #include "ui/UiRect.h"
 #include "ui/UiText.h"

@@ -1,4 +1,7 @@
 #include "flow/endzhong.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 
 using namespace shadeon;
 

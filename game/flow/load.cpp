@@ -1,4 +1,8 @@
 #include "flow/load.h"
+#include "core/ClassBuilder.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "core/World.h"
 
 using namespace shadeon;
 

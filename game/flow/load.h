@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "flow/SaveTextFile.h"
 
 // The save reader: reads the save file when its scene starts; its LOADSAVE handler (a resume

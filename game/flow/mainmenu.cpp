@@ -1,4 +1,8 @@
 #include "flow/mainmenu.h"
+#include "core/Application.h"
+#include "core/Behaviour.h"
+#include "core/SceneManager.h"
+#include "core/World.h"
 
 using namespace shadeon;
 

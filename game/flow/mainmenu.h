@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // The main menu's button handlers: each loads one scene at once, or ends the game. Buttons in
 // the scenes call them by name.

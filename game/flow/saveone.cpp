@@ -1,5 +1,6 @@
 #include "flow/saveone.h"
 
+#include "core/ClassBuilder.h"
 #include "io/DeviceFiles.h"
 
 using namespace shadeon;

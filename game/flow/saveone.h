@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "flow/SaveTextFile.h"
 
 // The checkpoint: when its scene starts (or its object is first switched on) it rewrites the

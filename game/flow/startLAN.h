@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 
 // The LAN room's camera switch: keeps cam1 and cam3 on in every frame (cam2 is not used).
 class startLAN : public shadeon::Behaviour {

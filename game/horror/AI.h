@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/ChapterGhost.h"
 
 // A story-chapter ghost: chase 5 m, scream 4.5 m, catch 1.1 m; wanders over x 0..90, y 0..14, z 0..4.

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/ChapterGhost.h"
 
 // A story-chapter ghost: chase 10 m, scream 6 m, catch 1 m, and steers to the player in every frame it is alive

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/ChapterGhost.h"
 
 // A story-chapter ghost: chase 10 m, scream 6 m, catch 1 m; wanders over x 0..90, y 0..13, z 0..4.

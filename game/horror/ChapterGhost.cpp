@@ -1,5 +1,6 @@
 #include "horror/ChapterGhost.h"
 
+#include "core/SceneObject.h"
 #include "core/Time.h"
 
 void ChapterGhost::wake() {

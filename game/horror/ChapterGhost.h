@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/GhostPursuer.h"
 
 // The story-chapter ghosts (AI, AItwo, AIthree): each has its own Alive flag and a full catch.

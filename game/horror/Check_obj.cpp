@@ -1,5 +1,7 @@
 #include "horror/Check_obj.h"
 
+#include "core/Transform.h"
+#include "core/World.h"
 #include "render/Camera.h"
 
 void Check_obj::onStart() {

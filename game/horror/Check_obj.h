@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/SceneObject.h"
 #include "horror/StoryTrigger.h"
 
 // Two objects, found by name before the first frame (active objects only), that show while

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/GhostPursuer.h"
 
 // The extra-chapter ghost: chase 5 m, scream 4.5 m, catch 1.1 m. All DLCAI ghosts share one Alive

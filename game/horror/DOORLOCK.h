@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // A locked door's note: shows while something is inside; leaving also hides handMAIN1.

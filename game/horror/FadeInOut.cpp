@@ -1,4 +1,6 @@
 #include "horror/FadeInOut.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 
 using shadeon::Color;
 

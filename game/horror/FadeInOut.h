@@ -1,5 +1,6 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 #include "ui/UiRawImage.h"
 
 // Fades a full-screen raw image from its starting colour to clear when the scene starts: every

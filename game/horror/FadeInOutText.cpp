@@ -1,4 +1,8 @@
 #include "horror/FadeInOutText.h"
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 
 void FadeInOutText::onStart() {
     if (useThisText) textToUse = object().getComponent<shadeon::UiText>();

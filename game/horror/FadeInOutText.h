@@ -1,5 +1,6 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 #include "ui/UiText.h"
 
 // Fades a UI text in or out by its alpha, one step per frame: a fade in sets the alpha to 0 and

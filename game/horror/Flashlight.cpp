@@ -1,4 +1,5 @@
 #include "horror/Flashlight.h"
+#include "core/SceneObject.h"
 
 void Flashlight::onCreate() {
     light_ = object().getComponent<shadeon::Light>();

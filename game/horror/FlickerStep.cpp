@@ -1,4 +1,5 @@
 #include "horror/FlickerStep.h"
+#include "core/Transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,9 @@
 
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "horror/GhostRules.h"
 #include "nav/NavAgent.h"
 
@@ -55,7 +57,7 @@ protected:
     virtual void catchPlayer() = 0;
 
     // The active object carrying `tag`, or null.
-    shadeon::SceneObject* lookUp(std::string_view tag) const { return world().findByTag(tag); }
+    shadeon::SceneObject* lookUp(std::string_view tag) const;
     static void setActive(shadeon::SceneObject* o, bool active) {
         if (o) o->setActive(active);
     }

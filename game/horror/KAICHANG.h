@@ -1,5 +1,8 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
 
 // The opening of a chapter: for its first 28 seconds of game time QITA1, COL and UI are on and

@@ -1,5 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Random.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
 
 // Lightning: the flash object `XIANGGUAN` is on for one frame whenever the wait runs out, and

@@ -1,5 +1,8 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
 
 // Delayed objects: OTH1 and OTH2 are held off for 10 seconds of game time and are on from then

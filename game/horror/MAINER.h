@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // Swaps the door for its ghost version and releases NVGUI4; the hand hint shows only while

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
 #include "math/Quat.h"
 
 bool Move::usable() {

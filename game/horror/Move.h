@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "math/Vec3.h"
 
 // A waypoint mover: every frame the object covers 1 % of the remaining way to its target point

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // The newspaper: its text shows while something is inside; leaving reveals the first key.

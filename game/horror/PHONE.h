@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // The phone: unlocks the two duomeiti doors; leaving brings up the ghost wall and hides the phone

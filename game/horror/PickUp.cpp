@@ -1,5 +1,7 @@
 #include "horror/PickUp.h"
 
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
 
 void PickUp::onVolumeEnter(shadeon::Collider& other) {

@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "physics/Collider.h"
 #include "physics/VolumeListener.h"
 

@@ -1,5 +1,6 @@
 #include "horror/RUNskill.h"
 
+#include "core/Time.h"
 #include "horror/Switches.h"
 #include "player/M_CharacterMotorSettings.h"
 

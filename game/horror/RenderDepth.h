@@ -1,5 +1,6 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/SceneObject.h"
 #include "render/Camera.h"
 
 // Whenever it is enabled, makes the camera on its own object render a depth-and-normals texture.

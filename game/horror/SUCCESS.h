@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // One-way swap at the end of a stretch: MME1 shows and MME2 goes.

@@ -2,7 +2,9 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "physics/VolumeListener.h"
 
 // The shape every story and scare script shares: scene-object fields, filled by the designer or
@@ -29,5 +31,5 @@ protected:
             if (o) o->setActive(false);
     }
     // The active object carrying `tag`, or null.
-    shadeon::SceneObject* lookUp(std::string_view tag) const { return world().findByTag(tag); }
+    shadeon::SceneObject* lookUp(std::string_view tag) const;
 };

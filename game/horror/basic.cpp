@@ -1,4 +1,6 @@
 #include "horror/basic.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 
 #include <algorithm>
 #include <string_view>

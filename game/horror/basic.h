@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 #include "ui/UiText.h"
 
 // The typewriter: before its first frame it takes the text of its own UI text and empties it;

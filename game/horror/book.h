@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // The book: unlocks the two xinli doors and swaps the door locks; its text panel shows only while

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // Hides a hint panel (infe) and the script's own marker (zijio) for good once something has

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // Shows a hand hint (and hides last) while something is inside; leaving hides both.

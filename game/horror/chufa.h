@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // Releases a ghost for good: shows ghostnvgui and removes the wall that held it back.

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // Starts a sound object and swaps two further objects for good; switches its own object (ziji)

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // The computer files: unlock the door note, show the file text and the ghost wall, and take the

@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "horror/Switches.h"
 
 // A paired switch: every frame, while `ctrl` is active in the scene `daofuxianshi` is switched

@@ -1,5 +1,8 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
 
 // A periodic swap: `daofushezhi` is on and `ghostmuou` off, except for one frame every 60

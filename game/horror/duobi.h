@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "horror/DLCAI.h"
 #include "physics/VolumeListener.h"
 

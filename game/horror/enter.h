@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // End of a chapter: shows the success panel (the object tagged "Success") and hides the other

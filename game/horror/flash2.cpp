@@ -1,5 +1,7 @@
 #include "horror/flash2.h"
 
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
 
 void flash2::onCreate() {

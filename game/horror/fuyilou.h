@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // Scenery swap: the removable set shows until something enters, then the kept set replaces it for

@@ -1,4 +1,6 @@
 #include "horror/ghostscary.h"
+#include "core/Time.h"
+#include "core/World.h"
 
 void ghostscary::onStart() {
     ghost = lookUp("GHOST1");

@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "audio/AudioSource.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "horror/StoryTrigger.h"
 
 // A timed jump scare. While something is inside, the ghost and its wall show, the flashlight

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // Shows a ghost while something is inside; leaving hides the ghost and the script's own object

@@ -1,4 +1,5 @@
 #include "horror/ghostwall.h"
+#include "core/Transform.h"
 
 void ghostwall::onStart() {
     ncgui2 = lookUp("nvgui2");

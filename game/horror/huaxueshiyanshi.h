@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // The chemistry laboratory: unlocks the two huaxue doors and swaps the newspapers; the book text

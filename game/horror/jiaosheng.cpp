@@ -1,4 +1,7 @@
 #include "horror/jiaosheng.h"
+#include "core/Application.h"
+#include "core/Time.h"
+#include "core/World.h"
 
 void jiaosheng::onStart() {
     off({yaoshi, infor});

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // The footsteps scene: shows the key (yaoshi) and its note (infor) and hides the script's own

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // The office key: swaps the office glass and unlocks the final door; the found-it panel (huode)

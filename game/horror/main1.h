@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // Gives the ghosts their target (the object tagged "Dummy") and removes the "helpzuai" blocker for

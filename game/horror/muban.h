@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // One-way swap of two boards: muban1 shows and muban2 goes once something has entered.

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // Shows quxiao1 (and hides baoliu1) only from the enter event to the first stay or leave; then the

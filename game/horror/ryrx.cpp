@@ -1,4 +1,5 @@
 #include "horror/ryrx.h"
+#include "core/Time.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "render/Renderer.h"
 
 // A pulsing sprite: its alpha swings between 0 and 1 at 0.2 per second (the speed is set in the

@@ -1,6 +1,8 @@
 #include "horror/skillCD.h"
 
+#include "core/SceneObject.h"
 #include "core/TextFormat.h"
+#include "core/Time.h"
 
 void skillCD::showTimeLeft(float seconds) {
     if (shadeon::UiText* t = text) t->setText(shadeon::formatText("{0:F1}", {seconds}));

@@ -1,5 +1,6 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 #include "ui/UiImage.h"
 #include "ui/UiText.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // Scenery reveal: twenty objects are hidden until something enters, then show for good. The

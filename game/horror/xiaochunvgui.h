@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // Removes the female ghost (the object tagged "nvgui3") and swaps two glass panes for good.

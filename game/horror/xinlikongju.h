@@ -1,4 +1,5 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
 // A figure (guiren) and a wall (qiang) that show while something is inside; leaving hides both.

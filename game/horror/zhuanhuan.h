@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "horror/Switches.h"
 
 // Holds ten objects in a fixed pattern, every frame: 4, 7, 8 and 10 on, the others off.

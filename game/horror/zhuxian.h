@@ -1,6 +1,8 @@
 #pragma once
 #include "audio/AudioSource.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "horror/Switches.h"
 
 // An intro sequence: before the first frame the intro sound starts and the intro view is shown

@@ -1,5 +1,7 @@
 #include "input/Btn_Crouch.h"
 
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "player/FPS_Events.h"
 

@@ -1,7 +1,8 @@
 #pragma once
-#include "player/MotorRef.h"
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "input/HubButton.h"
+#include "player/MotorRef.h"
 #include "player/O_CharacterMotor.h"
 #include "player/O_CrouchControl.h"
 #include "render/Material.h"

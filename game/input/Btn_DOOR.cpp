@@ -1,5 +1,6 @@
 #include "input/Btn_DOOR.h"
 
+#include "core/World.h"
 #include "input/Input.h"
 #include "player/O_CharacterMotor.h"
 

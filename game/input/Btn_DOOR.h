@@ -1,7 +1,8 @@
 #pragma once
-#include "player/MotorRef.h"
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "input/HubButton.h"
+#include "player/MotorRef.h"
 #include "render/MeshRenderer.h"
 
 class O_CharacterMotor;

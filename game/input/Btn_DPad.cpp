@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "player/FPS_Events.h"
 #include "render/Camera.h"

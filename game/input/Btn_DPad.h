@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "input/HubButton.h"
 
 // The direction pad: a floating stick. The point where a finger lands becomes the stick's

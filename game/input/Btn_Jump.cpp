@@ -1,5 +1,6 @@
 #include "input/Btn_Jump.h"
 
+#include "core/World.h"
 #include "input/Input.h"
 #include "player/FPS_Events.h"
 #include "player/O_CharacterMotor.h"

@@ -1,5 +1,6 @@
 #include "input/Btn_RotatePlayer.h"
 
+#include "core/World.h"
 #include "input/Input.h"
 #include "player/FPS_Events.h"
 

@@ -1,5 +1,6 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "input/HubButton.h"
 #include "player/M_Agent_Regular.h"
 

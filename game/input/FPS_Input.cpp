@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "core/Ref.h"
+#include "core/StaticState.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "physics/PhysicsWorld.h"
 

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "input/Touch.h"
 #include "physics/Collider.h"
 #include "player/FPS_Markers.h"

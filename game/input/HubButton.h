@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "input/FPS_Input.h"
 
 // Base of the on-screen buttons that the input hub drives. A concrete button overrides the touch

@@ -1,5 +1,6 @@
 #include "input/J_OrganizeOnScreen.h"
 
+#include "core/World.h"
 #include "render/Camera.h"
 #include "render/Screen.h"
 

@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "render/Camera.h"
 
 // Pins its object to a fixed fraction of a camera's view, `length` in front of it: placed in the

@@ -1,5 +1,9 @@
 #include "input/MobileScreenOrientation.h"
 
+#include "core/Application.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "math/Scalar.h"
 

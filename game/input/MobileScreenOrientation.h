@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 
 // Which tilt axes drive the target.
 enum class MotionAxial { All = 1, None = 2, x = 3, y = 4, z = 5 };

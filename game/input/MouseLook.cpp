@@ -1,5 +1,7 @@
 #include "input/MouseLook.h"
 
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "math/Scalar.h"
 

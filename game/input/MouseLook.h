@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 
 // Desktop mouse look with smoothing: the view pitches, and either the view or `characterBody`
 // yaws, from the raw "Mouse X" and "Mouse Y" axes. Angles accumulate from the start-up pose and

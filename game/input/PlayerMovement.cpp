@@ -1,5 +1,8 @@
 #include "input/PlayerMovement.h"
 
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"

@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 
 // Walks a rigid body with the "Horizontal" and "Vertical" axes relative to a view, keeps it upright
 // against a configurable gravity (which it applies itself) and jumps on "Jump" when grounded. A zero

@@ -1,5 +1,9 @@
 #include "input/shubiao.h"
 
+#include "core/Application.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "math/Scalar.h"
 #include "physics/RigidBody.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // Classic mouse look: turns its object with "Mouse X" (yaw) and "Mouse Y" (pitch, clamped) and
 // hides the mouse cursor every frame.

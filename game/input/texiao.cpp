@@ -1,5 +1,8 @@
 #include "input/texiao.h"
 
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "render/Camera.h"
 

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "input/Touch.h"
 
 // Keeps two markers under up to two fingers, each placed `z` in front of the main camera at its

@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "math/Vec2.h"
 
 // The look pitch of the player agent: clamped between its limits and applied to the transform

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "core/World.h"
 #include "math/Mat4.h"
 #include "math/Quat.h"

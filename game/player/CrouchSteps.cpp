@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Transform.h"
 #include "core/World.h"
 #include "math/Scalar.h"
 #include "physics/CharacterController.h"

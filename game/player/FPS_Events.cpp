@@ -1,4 +1,5 @@
 #include "player/FPS_Events.h"
+#include "core/StaticState.h"
 
 using shadeon::Vec3;
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
 #include "player/FPS_Markers.h"
 #include "player/KitEvent.h"
 

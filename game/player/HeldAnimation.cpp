@@ -1,5 +1,6 @@
 #include "player/HeldAnimation.h"
 
+#include "core/World.h"
 #include "input/Input.h"
 
 void HeldAnimation::onCreate() {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "player/O_AnimationObj.h"
 
 // A test-level owner of an animation object, standing in for the held gun that will own one: it

@@ -1,5 +1,7 @@
 #include "player/M_Agent_Regular.h"
 
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "physics/Collider.h"
 #include "physics/ControllerHit.h"
 #include "physics/RigidBody.h"

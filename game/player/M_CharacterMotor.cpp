@@ -1,4 +1,8 @@
 #include "player/M_CharacterMotor.h"
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
 
 namespace KONGZHI {
 

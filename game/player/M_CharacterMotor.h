@@ -1,5 +1,8 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
 #include "physics/ControllerContactListener.h"
 #include "player/CharacterMotorCore.h"
 #include "player/M_CharacterMotorSettings.h"

@@ -1,5 +1,6 @@
 #include "player/M_CheckInWater.h"
 
+#include "core/SceneObject.h"
 #include "physics/Collider.h"
 #include "player/FPS_Events.h"
 #include "player/O_CharacterMotor.h"

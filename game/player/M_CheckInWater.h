@@ -1,7 +1,9 @@
 #pragma once
-#include "player/MotorRef.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "physics/VolumeListener.h"
+#include "player/MotorRef.h"
 
 class O_CharacterMotor;
 

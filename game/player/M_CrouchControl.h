@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "physics/CharacterController.h"
 
 // Eases the camera holder and the controller height toward targets every frame. It keeps no

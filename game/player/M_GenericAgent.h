@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // The per-character relay on the root object of a controllable character. Its events and
 // input routing arrive with the generic on-screen buttons; for now it is the anchor that the

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 namespace shadeon {
 class Camera;

@@ -1,8 +1,10 @@
 #pragma once
-#include "core/Core.h"
-#include "render/Camera.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "player/FPS_Markers.h"
 #include "player/O_Spring.h"
+#include "render/Camera.h"
 
 // The regular first-person view: its spring places the view on its rest pose when enabled and
 // collects the hub's impulses while enabled. The camera itself never steps the spring.

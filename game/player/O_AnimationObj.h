@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "anim/Animation.h"
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 
 // Clip animations of a held object, played by movement speed (from the hub's input speed) and
 // by action name. A plain object: its owner calls Init once when created and Enable / Disable

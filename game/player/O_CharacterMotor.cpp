@@ -1,4 +1,5 @@
 #include "player/O_CharacterMotor.h"
+#include "core/Time.h"
 
 #include <algorithm>
 

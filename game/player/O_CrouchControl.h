@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "physics/CharacterController.h"
 
 // Crouch settings and state with their own presets: toggled by SwitchCrouch, eased once per

@@ -1,6 +1,9 @@
 #include "player/O_GeneralInfo.h"
 
 #include "anim/Animation.h"
+#include "core/Behaviour.h"
+#include "core/ClassRegistry.h"
+#include "core/SceneObject.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "player/M_GenericAgent.h"

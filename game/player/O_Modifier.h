@@ -1,5 +1,4 @@
 #pragma once
-#include "core/Core.h"
 #include "player/O_CharacterMotorVariables.h"
 #include "player/O_CrouchControl.h"
 

@@ -3,6 +3,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "math/Scalar.h"
 #include "player/FPS_Events.h"
 

@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 
 // The spring types of the controls kit.
 class O_Spring {

@@ -1,4 +1,6 @@
 #include "player/PlatformMover.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 
 #include <cmath>
 

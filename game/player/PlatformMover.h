@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // Moves its object back and forth along an axis at a steady speed, in every fixed physics step,
 // for test levels: from where it starts toward +axis, out to `amplitude` on either side.

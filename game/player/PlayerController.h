@@ -1,4 +1,6 @@
 #pragma once
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "player/M_Agent_Regular.h"
 
 // The player agent with its camera object: the same agent, which also switches the camera

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
 
 class O_DamageObj;
 

@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "math/Vec2.h"
 
 // The body yaw of the player agent: free, or clamped between limits.

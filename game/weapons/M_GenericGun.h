@@ -1,5 +1,5 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 // The older generic-gun interface that the self-contained agent drives; filled in with the
 // weapon layer.

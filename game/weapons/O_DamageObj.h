@@ -1,5 +1,6 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Transform.h"
 #include "physics/RayHit.h"
 
 enum class TypeOfDamage { Heavy = 0, Regular = 1, Light = 2, None = 3 };

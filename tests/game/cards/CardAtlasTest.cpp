@@ -1,6 +1,9 @@
 // Atlas shapes, the card stock's corrections and problems, and the atlas description check.
 #include "CardFixture.h"
 #include "cards/AtlasDesc.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 
 namespace cardtest {
 namespace {

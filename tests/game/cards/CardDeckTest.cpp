@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "CardFixture.h"
+#include "core/Random.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 
 namespace cardtest {
 namespace {

@@ -3,6 +3,11 @@
 #include <cmath>
 
 #include "CardFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "render/Mesh.h"
 
 namespace cardtest {

@@ -8,7 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "doors/DoorRotation.h"
 #include "doors/RotationTools.h"
 

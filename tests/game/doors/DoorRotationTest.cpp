@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "DoorFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "math/Scalar.h"
 
 namespace doortest {

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "ZoneFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "render/Camera.h"
 
 namespace doortest {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DoorFixture.h"
+#include "core/SceneObject.h"
 #include "doors/DoorDetection.h"
 #include "doors/DoorKey.h"
 #include "doors/DoorTrigger.h"

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/SceneManager.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 
 namespace flowtest {
 

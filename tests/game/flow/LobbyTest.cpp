@@ -3,6 +3,10 @@
 
 #include "FlowFixture.h"
 #include "SceneText.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "flow/CurrentIP.h"
 #include "flow/NetworkUI.h"
 #include "input/InputScript.h"

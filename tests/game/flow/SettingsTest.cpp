@@ -1,6 +1,8 @@
 #include "FlowFixture.h"
 #include "SceneText.h"
 #include "audio/AudioSource.h"
+#include "core/Log.h"
+#include "core/World.h"
 #include "flow/AudioVolumeTest.h"
 #include "render/MeshFilter.h"
 #include "ui/UiSlider.h"

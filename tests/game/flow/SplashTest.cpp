@@ -1,4 +1,8 @@
 #include "FlowFixture.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "flow/SplashTimer.h"
 
 namespace flowtest {

@@ -1,4 +1,7 @@
 #include "FlowFixture.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "flow/SwitchObjects.h"
 
 namespace flowtest {

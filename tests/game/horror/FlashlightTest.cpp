@@ -2,6 +2,9 @@
 #include <cmath>
 
 #include "FxFixture.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "horror/Flashlight.h"
 #include "horror/flash2.h"
 #include "render/Light.h"

@@ -2,6 +2,9 @@
 // A world for the presentation and ambience scripts: frames of a fixed length, objects with one
 // component, and a behaviour that counts how often its object is switched on.
 #include "HorrorFixture.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 
 namespace horrortest {
 

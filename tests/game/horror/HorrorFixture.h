@@ -10,9 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "core/Core.h"
-#include "horror/HorrorClasses.h"
 #include "StandardWorld.h"
+#include "core/ClassRegistry.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/Time.h"
+#include "core/World.h"
+#include "horror/HorrorClasses.h"
 #include "physics/Physics.h"
 
 namespace horrortest {

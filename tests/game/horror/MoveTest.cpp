@@ -1,5 +1,8 @@
 // Move: the waypoint tour, a single waypoint, and lists that do not match.
 #include "FxFixture.h"
+#include "core/Log.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "horror/Move.h"
 
 namespace horrortest {

@@ -1,5 +1,7 @@
 // PickUp: a tagged visitor takes the item once, and what it gives is on for one frame.
 #include "FxFixture.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "horror/PickUp.h"
 
 namespace horrortest {

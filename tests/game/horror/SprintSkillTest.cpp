@@ -1,5 +1,7 @@
 // RUNskill and skillCD: five seconds of sprint on the class-wide limits, and the cooldown display.
 #include "FxFixture.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "horror/RUNskill.h"
 #include "horror/skillCD.h"
 #include "player/M_CharacterMotorSettings.h"

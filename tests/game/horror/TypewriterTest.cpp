@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "FxFixture.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "horror/basic.h"
 #include "ui/UiText.h"
 

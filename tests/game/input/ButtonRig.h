@@ -10,14 +10,16 @@
 #include <utility>
 #include <vector>
 
-#include "core/Core.h"
+#include "StandardWorld.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "input/FPS_Input.h"
 #include "input/InputBackend.h"
 #include "input/InputSystem.h"
 #include "input/Key.h"
 #include "input/RawInput.h"
 #include "input/Touch.h"
-#include "StandardWorld.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
 

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "input/InputBackend.h"
 #include "input/RawInput.h"
 #include "input/Touch.h"

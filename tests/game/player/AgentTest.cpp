@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "PlayerLevelFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "player/FPS_Events.h"
 #include "player/M_Agent_Regular.h"
 #include "player/PlayerController.h"

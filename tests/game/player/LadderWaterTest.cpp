@@ -4,6 +4,10 @@
 #include <string>
 
 #include "MotorFixture.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "player/FPS_Events.h"
 #include "player/M_CheckInWater.h"
 

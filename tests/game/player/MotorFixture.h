@@ -7,9 +7,13 @@
 #include <functional>
 #include <string>
 
-#include "core/Core.h"
-#include "math/Scalar.h"
 #include "StandardWorld.h"
+#include "core/Behaviour.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/Time.h"
+#include "core/World.h"
+#include "math/Scalar.h"
 #include "physics/Physics.h"
 #include "player/M_CharacterMotor.h"
 #include "player/O_CharacterMotor.h"

@@ -6,7 +6,10 @@
 #include <string>
 
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "physics/Physics.h"
 
 namespace playertest {

@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "PlayerLevelFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "math/Scalar.h"
 #include "player/FPS_Events.h"
 #include "player/O_CrouchControl.h"

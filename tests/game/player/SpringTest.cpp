@@ -5,7 +5,9 @@
 
 #include <cmath>
 
-#include "core/Core.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "player/FPS_Events.h"
 #include "player/M_RegularCamera.h"
 #include "player/O_Spring.h"

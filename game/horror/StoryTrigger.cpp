@@ -1,0 +1,6 @@
+#include "horror/StoryTrigger.h"
+
+#include "core/SceneObject.h"
+#include "core/World.h"
+
+shadeon::SceneObject* StoryTrigger::lookUp(std::string_view tag) const { return world().findByTag(tag); }
