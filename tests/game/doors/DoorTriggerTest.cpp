@@ -8,6 +8,7 @@
 #include "core/SceneObject.h"
 #include "core/World.h"
 #include "render/Camera.h"
+#include "core/SceneBuildAccess.h"
 
 namespace doortest {
 namespace {
@@ -225,8 +226,8 @@ TEST_F(DoorTriggerTest, LookObjectByNameAndPrompts) {
     DoorDetection& p = player();
     shadeon::SceneObject& zonePrompt = world.createObject("ZonePrompt");
     shadeon::SceneObject& lookPrompt = world.createObject("LookPrompt");
-    world.markTemplate(zonePrompt);
-    world.markTemplate(lookPrompt);
+    shadeon::SceneBuildAccess::markTemplate(world, zonePrompt);
+    shadeon::SceneBuildAccess::markTemplate(world, lookPrompt);
     p.InTriggerZoneLookingAtTemplate = &zonePrompt;
     p.LookingAtTemplate = &lookPrompt;
 
