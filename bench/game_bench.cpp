@@ -32,6 +32,7 @@
 #include "core/Application.h"
 #include "core/ClassRegistry.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
 #include "core/ScenePreparationStep.h"

@@ -12,6 +12,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Random.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
 #include "core/ScenePreparationStep.h"

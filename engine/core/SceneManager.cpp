@@ -7,6 +7,7 @@
 #include "core/ClassRegistry.h"
 #include "core/SceneBuilder.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 #include "core/ScenePreparationStep.h"
 #include "core/World.h"
 #include "core/SceneBuildAccess.h"

@@ -8,6 +8,7 @@
 #include "core/ClassRegistry.h"
 #include "core/Log.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
 #include "core/World.h"

@@ -10,6 +10,7 @@
 #include "core/DescribedValues.h"
 #include "core/Log.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 #include "core/SceneManager.h"
 #include "core/ScenePreparationStep.h"
 #include "core/World.h"
