@@ -12,6 +12,8 @@
 #include "core/Subsystem.h"
 #include "ui/UiActions.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::app {
 
 namespace fs = std::filesystem;

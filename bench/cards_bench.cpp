@@ -20,6 +20,8 @@
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
 
+using namespace shadeon::game;
+
 namespace {
 
 using shadeon::Vec2;

@@ -53,6 +53,8 @@
 #include "render/Camera.h"
 #include "render/Screen.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::bench {
 namespace {
 

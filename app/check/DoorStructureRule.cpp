@@ -9,6 +9,8 @@
 #include "doors/DoorRotation.h"
 #include "doors/DoorTrigger.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::app::check {
 
 namespace {

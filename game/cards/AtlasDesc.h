@@ -7,6 +7,8 @@
 #include "core/Behaviour.h"
 #include "core/Ref.h"
 
+namespace shadeon::game {
+
 // Which source pictures an atlas texture is made of, for the tool that builds it. The game only
 // checks it.
 class AtlasDesc : public shadeon::Behaviour {
@@ -35,3 +37,5 @@ public:
         c.field("List", &AtlasDesc::List);
     }
 };
+
+}  // namespace shadeon::game

@@ -14,6 +14,8 @@
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
 
+namespace shadeon::game {
+
 using shadeon::Color;
 using shadeon::Vec2;
 using shadeon::Vec3;
@@ -317,3 +319,5 @@ void Card::describe(shadeon::ClassBuilder<Card>& c) {
     c.field("Definition", &Card::Definition);
     c.handler("Rebuild", &Card::Rebuild);
 }
+
+}  // namespace shadeon::game

@@ -15,6 +15,8 @@ namespace shadeon {
 struct Mesh;
 }
 
+namespace shadeon::game {
+
 // A playing card whose mesh is built at run time from its definition: a paper front with rounded
 // corners, pips, coloured corner indices, court pictures and a back, one sub-mesh and one
 // material per texture. Also flies a dealt card from the deck to its place.
@@ -86,3 +88,5 @@ private:
     void assemble(CardMesh& mesh);
     void fly();
 };
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include "cards/CardShape.h"
 #include "core/Behaviour.h"
 
+namespace shadeon::game {
+
 // The named shapes of one or more atlas textures.
 class CardAtlas : public shadeon::Behaviour {
 public:
@@ -17,3 +19,5 @@ public:
         c.name("CardAtlas").base<shadeon::Behaviour>().field("ShapeList", &CardAtlas::ShapeList);
     }
 };
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+namespace shadeon::game {
+
 void CardDeck::Reset() {
     m_cards.clear();
     for (const DeckItem& item : m_itemList)
@@ -24,3 +26,5 @@ const CardDef* CardDeck::Pop() {
     m_cards.pop_back();
     return top;
 }
+
+}  // namespace shadeon::game

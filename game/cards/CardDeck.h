@@ -4,6 +4,8 @@
 #include "cards/CardDef.h"
 #include "core/Behaviour.h"
 
+namespace shadeon::game {
+
 // Count copies of one definition in a deck's composition.
 struct DeckItem {
     int32_t Count = 1;
@@ -35,3 +37,5 @@ public:
         c.name("CardDeck").base<shadeon::Behaviour>().field("m_itemList", &CardDeck::m_itemList);
     }
 };
+
+}  // namespace shadeon::game

@@ -7,6 +7,8 @@
 #include "core/ClassBuilder.h"
 #include "core/Ref.h"
 
+namespace shadeon::game {
+
 // What one card shows, by shape id: its corner index, suit symbol, pip pattern and, for court
 // cards, a picture.
 struct CardDef {
@@ -39,3 +41,5 @@ public:
         c.name("CardDefinition").base<shadeon::Behaviour>().field("Data", &CardDefinition::Data);
     }
 };
+
+}  // namespace shadeon::game

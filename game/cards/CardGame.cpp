@@ -8,6 +8,8 @@
 #include "input/Input.h"
 #include "render/MeshRenderer.h"
 
+namespace shadeon::game {
+
 using shadeon::Ref;
 using shadeon::Vec3;
 
@@ -184,3 +186,5 @@ void CardGame::describe(shadeon::ClassBuilder<CardGame>& c) {
     c.handler("OnReset", &CardGame::StartReset).handler("OnStop", &CardGame::StartStop);
     c.handler("ShowMessage", &CardGame::ShowMessage);
 }
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace shadeon::game {
+
 void CardStock::Validate() {
     if (Smooth < 0) Smooth = 0;
     Size.x = std::max(Size.x, MinSize);
@@ -22,3 +24,5 @@ void CardStock::describe(shadeon::ClassBuilder<CardStock>& c) {
     c.field("CornerSize", &S::CornerSize).field("Border", &S::Border).field("DefaultMaterial", &S::DefaultMaterial);
     c.field("TwoSided", &S::TwoSided);
 }
+
+}  // namespace shadeon::game

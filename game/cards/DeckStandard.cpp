@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace shadeon::game {
+
 void DeckStandard::Initialize() {
     CardDeck::Initialize();
     log().info("Atlas = " + (Atlas ? Atlas->object().name() : std::string()));
@@ -24,3 +26,5 @@ void DeckStandard::Initialize() {
         }
     }
 }
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 #include "core/ClassBuilder.h"
 #include "core/Ref.h"
 
+namespace shadeon::game {
+
 // The 52 cards of a four-suit deck, every one on the same atlas and stock.
 class DeckStandard : public CardDeck {
 public:
@@ -16,3 +18,5 @@ public:
         c.name("DeckStandard").base<CardDeck>().field("Atlas", &DeckStandard::Atlas).field("Stock", &DeckStandard::Stock);
     }
 };
+
+}  // namespace shadeon::game

@@ -12,6 +12,8 @@
 #include "physics/PhysicsWorld.h"
 #include "render/Camera.h"
 
+namespace shadeon::game {
+
 namespace {
 
 // The camera carrying DepthSort, else the main camera.
@@ -42,3 +44,5 @@ void GameButton::onFrame() {
         if (CardGame* game = parent ? parent->object().getComponent<CardGame>() : nullptr) game->OnButton(Message);
     }
 }
+
+}  // namespace shadeon::game

@@ -8,6 +8,8 @@
 #include "physics/PhysicsWorld.h"
 #include "render/Camera.h"
 
+namespace shadeon::game {
+
 void DoorDetection::onStart() {
     object().setName("Player");
     object().setTag("Player");
@@ -92,3 +94,5 @@ void DoorDetection::describe(shadeon::ClassBuilder<DoorDetection>& c) {
     c.field("InTriggerZoneLookingAtTemplate", &D::InTriggerZoneLookingAtTemplate);
     c.field("DebugRay", &D::DebugRay).field("DebugRayColor", &D::DebugRayColor);
 }
+
+}  // namespace shadeon::game

@@ -8,6 +8,8 @@
 #include "physics/RayHit.h"
 #include "physics/VolumeListener.h"
 
+namespace shadeon::game {
+
 // The player's side of the doors: tracks whether the player stands in a zone (a trigger volume
 // whose object name contains "Trigger"), casts the look-at ray for zones that need it, and shows
 // two prompts: one while inside a zone, one while looking at a zone's look object. At start-up it
@@ -54,3 +56,5 @@ private:
     void showLookPrompt();
     shadeon::SceneObject& showPrompt(const shadeon::SceneObject& templ);
 };
+
+}  // namespace shadeon::game

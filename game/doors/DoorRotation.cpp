@@ -13,6 +13,8 @@
 #include "doors/DoorMoveTimer.h"
 #include "doors/RotationTools.h"
 
+namespace shadeon::game {
+
 using shadeon::Quat;
 using shadeon::Vec3;
 using OrrinDoorSystem::RotationTools;
@@ -187,3 +189,5 @@ void DoorRotation::describe(shadeon::ClassBuilder<DoorRotation>& c) {
     c.field("AngleConvention", &D::AngleConvention).field("AngleConventionNames", &D::AngleConventionNames);
     c.field("AngleConventionValues", &D::AngleConventionValues);
 }
+
+}  // namespace shadeon::game

@@ -8,6 +8,8 @@
 #include "doors/RotationTimelineData.h"
 #include "math/Quat.h"
 
+namespace shadeon::game {
+
 // A door that turns about the vertical axis along a timeline of rotation blocks. The trigger
 // zones ask for its next move (Rotate or Swing) and run the returned routine; the door queues
 // nothing itself. Doors modelled as a centred box whose scale is their size (Native3DUnits and
@@ -94,7 +96,9 @@ private:
     static shadeon::Routine swingMove(shadeon::Ref<DoorRotation> door, bool front);
 };
 
-SHADEON_ENUM(DoorRotation::PositionOfHinge, "Left", "Right");
-SHADEON_ENUM(DoorRotation::ScaleOfDoor, "Native3DUnits", "Other");
-SHADEON_ENUM(DoorRotation::PositionOfPivot, "Centered", "CorrectlyPositioned");
-SHADEON_ENUM(DoorRotation::WayOfRotation, "Default", "Shortest");
+}  // namespace shadeon::game
+
+SHADEON_ENUM_IN(shadeon::game, DoorRotation::PositionOfHinge, "Left", "Right");
+SHADEON_ENUM_IN(shadeon::game, DoorRotation::ScaleOfDoor, "Native3DUnits", "Other");
+SHADEON_ENUM_IN(shadeon::game, DoorRotation::PositionOfPivot, "Centered", "CorrectlyPositioned");
+SHADEON_ENUM_IN(shadeon::game, DoorRotation::WayOfRotation, "Default", "Shortest");

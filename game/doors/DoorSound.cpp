@@ -6,6 +6,8 @@
 #include "core/SceneObject.h"
 #include "core/World.h"
 
+namespace shadeon::game {
+
 namespace {
 constexpr const char* kKeys[] = {"opening", "opened", "closing", "closed", "locked"};
 
@@ -108,3 +110,5 @@ void DoorSound::describe(shadeon::ClassBuilder<DoorSound>& c) {
     c.field("LockedPitch", &D::LockedPitch).field("LockedOffset", &D::LockedOffset);
     c.field("AdClips", &D::AdClips);
 }
+
+}  // namespace shadeon::game

@@ -10,6 +10,8 @@ namespace shadeon {
 class AudioSource;
 }
 
+namespace shadeon::game {
+
 // The sounds of a door: five slots keyed by the names the trigger zones pass. "opening" and
 // "closing" are asked for when a move starts, "opened" and "closed" right after (their Offset
 // places them later), "locked" while the button is held in a zone whose other conditions fail.
@@ -62,3 +64,5 @@ private:
     Slot slot(int index);
     static shadeon::Routine previewRoutine(shadeon::Ref<DoorSound> self);
 };
+
+}  // namespace shadeon::game

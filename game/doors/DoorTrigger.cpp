@@ -13,6 +13,8 @@
 #include "input/Input.h"
 #include "physics/Collider.h"
 
+namespace shadeon::game {
+
 namespace {
 // Code points of a UTF-8 string: every byte that does not continue a sequence starts one.
 std::size_t codePoints(const std::string& s) {
@@ -192,3 +194,5 @@ void DoorTrigger::describe(shadeon::ClassBuilder<DoorTrigger>& c) {
     c.field("IsSpecificObject", &T::IsSpecificObject).field("IsObject", &T::IsObject);
     c.field("ShowTriggerZones", &T::ShowTriggerZones);
 }
+
+}  // namespace shadeon::game

@@ -6,6 +6,8 @@
 #include "core/SceneObject.h"
 #include "physics/VolumeListener.h"
 
+namespace shadeon::game {
+
 class DoorDetection;
 class DoorRotation;
 class DoorSound;
@@ -84,4 +86,6 @@ private:
     shadeon::Ref<DoorRotation> movedDoor_;
 };
 
-SHADEON_ENUM(DoorTrigger::TypeOfCollider, "Cubic", "Spherical");
+}  // namespace shadeon::game
+
+SHADEON_ENUM_IN(shadeon::game, DoorTrigger::TypeOfCollider, "Cubic", "Spherical");

@@ -6,6 +6,8 @@
 #include "doors/DoorAttributes.h"
 #include "math/Scalar.h"
 
+namespace shadeon::game {
+
 namespace {
 constexpr int kSingle = static_cast<int>(RotationTimelineData::TypeOfRotation::SingleRotation);
 constexpr int kLooped = static_cast<int>(RotationTimelineData::TypeOfRotation::LoopedRotation);
@@ -44,3 +46,5 @@ void RotationTimelineData::describe(shadeon::RecordBuilder<RotationTimelineData>
     r.field("CustomCurve", &D::CustomCurve).attribute(CurveAttribute("RotationCurve", kCustom, 0, 0, 1, 1));
     r.field("TimesMoveable", &D::TimesMoveable).attribute(ConditionalEnumHideAttribute("RotationType", kLooped, kSwing));
 }
+
+}  // namespace shadeon::game

@@ -8,6 +8,8 @@
 #include "doors/DoorMoveTimer.h"
 #include "math/Curve.h"
 
+namespace shadeon::game {
+
 namespace OrrinDoorSystem {
 
 using shadeon::Quat;
@@ -39,3 +41,5 @@ shadeon::Routine RotationTools::Rotate(shadeon::SceneObject& door, float StartAn
 }
 
 }  // namespace OrrinDoorSystem
+
+}  // namespace shadeon::game

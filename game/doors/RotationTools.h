@@ -3,6 +3,8 @@
 #include "core/SceneObject.h"
 #include "math/Quat.h"
 
+namespace shadeon::game {
+
 namespace OrrinDoorSystem {
 
 // Quaternion blending with a shortest-way option, and a stand-alone timed yaw move (the trigger
@@ -25,3 +27,5 @@ public:
 };
 
 }  // namespace OrrinDoorSystem
+
+}  // namespace shadeon::game

@@ -8,6 +8,8 @@
 #include "ui/UiText.h"
 #include "ui/UiToggle.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void AudioVolumeTest::onStart() {
@@ -44,3 +46,5 @@ void AudioVolumeTest::describe(ClassBuilder<AudioVolumeTest>& c) {
     c.field("adoVolumeTxt", &AudioVolumeTest::adoVolumeTxt).field("adoMuteTgl", &AudioVolumeTest::adoMuteTgl);
     c.handler("ValueChangeCheck", &AudioVolumeTest::ValueChangeCheck).handler("SetMute", &AudioVolumeTest::SetMute);
 }
+
+}  // namespace shadeon::game

@@ -10,6 +10,8 @@ class UiText;
 class UiToggle;
 }  // namespace shadeon
 
+namespace shadeon::game {
+
 // A volume panel: plays adoClp on its own audio source at the slider's volume and shows the
 // volume as a percentage. The mute toggle silences the source while it is on (the slider keeps
 // its value, and switching it off again restores that volume).
@@ -35,3 +37,5 @@ private:
     shadeon::AudioSource* source_ = nullptr;
     bool isOn = false;
 };
+
+}  // namespace shadeon::game

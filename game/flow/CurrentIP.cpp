@@ -5,6 +5,8 @@
 #include "io/HostAddress.h"
 #include "ui/UiText.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 std::string CurrentIP::GetLocalIP(const World* world) {
@@ -16,3 +18,5 @@ void CurrentIP::onStart() {
     if (UiText* text = object().getComponent<UiText>())
         text->setText("当前IP：<color=red>" + GetLocalIP(&world()) + "</color>");
 }
+
+}  // namespace shadeon::game

@@ -21,6 +21,8 @@
 #include "flow/saveone.h"
 #include "flow/startLAN.h"
 
+namespace shadeon::game {
+
 void registerFlowClasses() {
     using shadeon::registerClass;
     registerClass<mainmenu>();
@@ -56,3 +58,5 @@ void registerFlowClasses() {
     registerClass<startLAN>();
     registerClass<LanWalker>();
 }
+
+}  // namespace shadeon::game

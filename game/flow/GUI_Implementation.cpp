@@ -5,6 +5,8 @@
 #include "core/SceneObject.h"
 #include "render/MeshFilter.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void GUI_Implementation::onCreate() {
@@ -31,3 +33,5 @@ void GUI_Implementation::describe(ClassBuilder<GUI_Implementation>& c) {
     c.field("points", &GUI_Implementation::points).field("triangles", &GUI_Implementation::triangles);
     c.field("uvs", &GUI_Implementation::uvs).field("normals", &GUI_Implementation::normals);
 }
+
+}  // namespace shadeon::game

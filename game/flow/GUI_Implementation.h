@@ -5,6 +5,8 @@
 #include "math/Vec2.h"
 #include "math/Vec3.h"
 
+namespace shadeon::game {
+
 // Builds the mesh of its object's mesh filter from the designer's arrays when it is created.
 // Arrays that do not make a mesh (an index out of range, a triangle list not a multiple of
 // three, texture coordinates or normals not one per point) are refused with a log error and the
@@ -20,3 +22,5 @@ public:
 
     static void describe(shadeon::ClassBuilder<GUI_Implementation>& c);
 };
+
+}  // namespace shadeon::game

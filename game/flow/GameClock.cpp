@@ -4,6 +4,8 @@
 #include "core/Time.h"
 #include "core/World.h"
 
+namespace shadeon::game {
+
 void Pause::onFrame() {
     world().time().setScale(0);
     app().setCursorVisible(true);
@@ -13,3 +15,5 @@ void Sstart::onFrame() {
     world().time().setScale(1);
     app().setCursorVisible(false);
 }
+
+}  // namespace shadeon::game

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/Behaviour.h"
 
+namespace shadeon::game {
+
 // While an object carrying it is active, the game stands still and the cursor shows.
 class Pause : public shadeon::Behaviour {
 public:
@@ -14,3 +16,5 @@ public:
     void onFrame() override;
     static void describe(shadeon::ClassBuilder<Sstart>& c) { c.name("Sstart").base<shadeon::Behaviour>(); }
 };
+
+}  // namespace shadeon::game

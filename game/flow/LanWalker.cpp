@@ -7,6 +7,8 @@
 #include "input/Input.h"
 #include "net/NetPlayer.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void LanWalker::onFrame() {
@@ -19,3 +21,5 @@ void LanWalker::onFrame() {
     t.setPositionAndRotation(t.position() + move.normalized() * (speed * time().frameTime()),
                              Quat::lookRotation(move));
 }
+
+}  // namespace shadeon::game

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/Behaviour.h"
 
+namespace shadeon::game {
+
 // Walks this device's own figure in the LAN room with the "Horizontal" and "Vertical" axes; the
 // figures of the other players are moved by the network and left alone.
 class LanWalker : public shadeon::Behaviour {
@@ -14,3 +16,5 @@ public:
         c.field("speed", &LanWalker::speed);
     }
 };
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include "core/SceneManager.h"
 #include "core/World.h"
 
+namespace shadeon::game {
+
 std::shared_ptr<shadeon::SceneLoad> LoadingScreenBase::startLoad(const std::string& target) {
     std::shared_ptr<shadeon::SceneLoad> op = world().scenes().loadSceneInBackground(target);
     op->setAllowActivation(false);
@@ -20,3 +22,5 @@ void LoadingScreenBase::fallBack(const std::string& target) {
     world().log().info("Loading screen: '" + target + "' cannot be loaded; back to '" + menu + "'");
     world().scenes().loadScene(menu);
 }
+
+}  // namespace shadeon::game

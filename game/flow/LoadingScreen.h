@@ -11,6 +11,8 @@
 #include "ui/UiSlider.h"
 #include "ui/UiText.h"
 
+namespace shadeon::game {
+
 // The count a progress value lets the screen climb to: the progress in percent, truncated.
 inline int loadingTarget(float progress) { return static_cast<int>(progress * 100); }
 
@@ -115,3 +117,5 @@ class Loadingmenu : public LoadingScreen<Globalmenu> {
 public:
     static void describe(shadeon::ClassBuilder<Loadingmenu>& c) { describeLoader(c, "Loadingmenu"); }
 };
+
+}  // namespace shadeon::game

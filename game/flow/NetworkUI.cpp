@@ -8,6 +8,8 @@
 #include "ui/UiButton.h"
 #include "ui/UiInputField.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void NetworkUI::CheckRegisted() {
@@ -55,3 +57,5 @@ void NetworkUI::describe(ClassBuilder<NetworkUI>& c) {
     c.field("ipInput", &NetworkUI::ipInput);
     c.handler("StartHost", &NetworkUI::StartHost).handler("StartClient", &NetworkUI::StartClient);
 }
+
+}  // namespace shadeon::game

@@ -8,6 +8,8 @@ class UiButton;
 class UiInputField;
 }  // namespace shadeon
 
+namespace shadeon::game {
+
 // The LAN lobby's buttons: host a game, or join the one at the address typed in the field.
 // Fields left empty are found by the object names "HostButton", "ClientButton" and "IPInput".
 class NetworkUI : public shadeon::Behaviour {
@@ -30,3 +32,5 @@ private:
     // The world's network manager; null (with a log error) when it has none.
     shadeon::NetworkManager* manager();
 };
+
+}  // namespace shadeon::game

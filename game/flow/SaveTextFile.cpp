@@ -5,6 +5,8 @@
 #include "core/World.h"
 #include "io/DeviceFiles.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 DeviceFiles* SaveTextFile::files() {
@@ -46,3 +48,5 @@ void SaveTextFile::describe(ClassBuilder<SaveTextFile>& c) {
     c.name("SaveTextFile").base<Behaviour>();
     c.handler("ReadOutTxt", &SaveTextFile::ReadOutTxt).handler("GetdataFromText", &SaveTextFile::GetdataFromText);
 }
+
+}  // namespace shadeon::game

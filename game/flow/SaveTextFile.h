@@ -8,6 +8,8 @@ namespace shadeon {
 class DeviceFiles;
 }
 
+namespace shadeon::game {
+
 // The device path of the one save file: a checkpoint rewrites it, the menu's resume button
 // counts its lines.
 inline constexpr const char* kSaveFilePath = "/Android/data/com.Brimlow.Shadeon/files/Save.txt";
@@ -37,3 +39,5 @@ protected:
     std::string _txtPath;
     std::vector<std::string> Allmytxt;
 };
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 #include "core/Time.h"
 #include "core/World.h"
 
+namespace shadeon::game {
+
 void SceneLink::Load() {
     world().time().setScale(1);
     world().scenes().loadScene(scene);
@@ -13,3 +15,5 @@ void SceneLink::Load() {
 void SceneLink::onLateFrame() {
     if (leaving_) world().time().setScale(1);
 }
+
+}  // namespace shadeon::game

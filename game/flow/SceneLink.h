@@ -3,6 +3,8 @@
 
 #include "core/Behaviour.h"
 
+namespace shadeon::game {
+
 // A level designer's way out of a scene: a button calls Load, which loads the scene named by
 // `scene` (a loading screen such as "LoadingSceneMenu", say). The game clock runs again before
 // the switch, so that leaving a paused game does not carry the stopped clock into the next scene:
@@ -23,3 +25,5 @@ public:
 private:
     bool leaving_ = false;
 };
+
+}  // namespace shadeon::game

@@ -4,4 +4,8 @@
 #include "core/SceneManager.h"
 #include "core/World.h"
 
+namespace shadeon::game {
+
 void loadSplashScene(shadeon::Behaviour& splash, const char* scene) { splash.world().scenes().loadScene(scene); }
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/Behaviour.h"
 #include "core/Time.h"
 
+namespace shadeon::game {
+
 // Loads `scene` at the end of the frame (the splash screens' way on).
 void loadSplashScene(shadeon::Behaviour& splash, const char* scene);
 
@@ -38,3 +40,5 @@ public:
     LOGOTWO() : SplashTimer(5.0f) {}
     static void describe(shadeon::ClassBuilder<LOGOTWO>& c) { c.name("LOGOTWO").base<shadeon::Behaviour>(); }
 };
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include "core/Ref.h"
 #include "core/SceneObject.h"
 
+namespace shadeon::game {
+
 // Level set-up: switches the listed objects on, then the listed objects off, in its start step.
 // Objects that other scripts must find by tag before they are hidden (a death view, say) stay
 // active until this runs: place it after those scripts in the scene.
@@ -25,3 +27,5 @@ public:
         c.field("switchOn", &StartSwitches::switchOn).field("switchOff", &StartSwitches::switchOff);
     }
 };
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include "core/Ref.h"
 #include "core/SceneObject.h"
 
+namespace shadeon::game {
+
 // A level designer's switch: Switch turns the listed objects on, then the listed objects off.
 // A button calls it (a pause button, a resume button), or it fires by itself, once, in the first
 // frame in which the object `whenOff` has its own active flag off: a ghost's catch switches a
@@ -38,3 +40,5 @@ public:
 private:
     bool fired_ = false;
 };
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include "ui/UiRawImage.h"
 #include "ui/VideoPlayer.h"
 
+namespace shadeon::game {
+
 // Shows the video player's picture on the raw image of the same object, once there is one.
 class Video : public shadeon::Behaviour {
 public:
@@ -22,3 +24,5 @@ private:
     shadeon::Ref<shadeon::VideoPlayer> videoPlayer;
     shadeon::Ref<shadeon::UiRawImage> rawImage;
 };
+
+}  // namespace shadeon::game

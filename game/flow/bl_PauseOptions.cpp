@@ -12,6 +12,8 @@
 #include "ui/UiRect.h"
 #include "ui/UiText.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 float bl_PauseOptions::Sensitivity = 5;
@@ -153,3 +155,5 @@ void bl_PauseOptions::describe(ClassBuilder<bl_PauseOptions>& c) {
         .handler("BlendWight", &bl_PauseOptions::BlendWight)
         .handler("SoftVegetation", &bl_PauseOptions::SoftVegetation);
 }
+
+}  // namespace shadeon::game

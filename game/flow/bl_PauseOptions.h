@@ -8,6 +8,8 @@ class DeviceSettings;
 class UiText;
 }  // namespace shadeon
 
+namespace shadeon::game {
+
 // The options panel of the pause menu: builds one button per supported screen resolution,
 // shows an optional frame-rate read-out, and offers handlers that the panel's sliders, toggles
 // and dropdowns call with their new value. The changes go to the device settings at once and
@@ -49,3 +51,5 @@ private:
     int frames = 0;
     float timeleft = 0;
 };
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 namespace {
@@ -22,3 +24,5 @@ void endzhong::onFrame() {
         if (times < 0) setActive(end, true);
     }
 }
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 #include "core/Log.h"
 #include "core/World.h"
 
+namespace shadeon::game {
+
 void fenbianlv::onStart() {
     auto* settings = world().tryService<shadeon::DeviceSettings>();
     if (!settings) {
@@ -13,3 +15,5 @@ void fenbianlv::onStart() {
     const shadeon::Resolution r = settings->resolution();
     settings->setResolution(static_cast<int>(r.width * 0.8f), static_cast<int>(r.height * 0.8f), true);
 }
+
+}  // namespace shadeon::game

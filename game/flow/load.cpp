@@ -4,6 +4,8 @@
 #include "core/SceneManager.h"
 #include "core/World.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void load::onStart() {
@@ -21,3 +23,5 @@ void load::describe(ClassBuilder<load>& c) {
     c.name("load").base<SaveTextFile>();
     c.handler("LOADSAVE", &load::LOADSAVE);
 }
+
+}  // namespace shadeon::game

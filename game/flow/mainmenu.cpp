@@ -4,6 +4,8 @@
 #include "core/SceneManager.h"
 #include "core/World.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void mainmenu::load(const char* scene) { world().scenes().loadScene(scene); }
@@ -44,3 +46,5 @@ void mainmenu::describe(ClassBuilder<mainmenu>& c) {
     c.handler("GAMESENES2", &mainmenu::GAMESENES2).handler("ENDING", &mainmenu::ENDING);
     c.handler("LAN", &mainmenu::LAN).handler("LANroom", &mainmenu::LANroom).handler("Quit", &mainmenu::Quit);
 }
+
+}  // namespace shadeon::game

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/Behaviour.h"
 
+namespace shadeon::game {
+
 // The main menu's button handlers: each loads one scene at once, or ends the game. Buttons in
 // the scenes call them by name.
 class mainmenu : public shadeon::Behaviour {
@@ -33,3 +35,5 @@ public:
 private:
     void load(const char* scene);
 };
+
+}  // namespace shadeon::game

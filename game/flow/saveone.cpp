@@ -3,6 +3,8 @@
 #include "core/ClassBuilder.h"
 #include "io/DeviceFiles.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void saveone::onStart() {
@@ -19,3 +21,5 @@ bool saveone::SaveText() {
 void saveone::describe(ClassBuilder<saveone>& c) {
     c.name("saveone").base<SaveTextFile>();
 }
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 
+namespace shadeon::game {
+
 void ChapterGhost::wake() {
     Alive = true;
     Target = lookUp("3 GUI Objs");
@@ -25,3 +27,5 @@ void ChapterGhost::catchPlayer() {
     setActive(ctl1, false);
     setActive(ctl2, false);
 }
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/GhostPursuer.h"
 
+namespace shadeon::game {
+
 // The story-chapter ghosts (AI, AItwo, AIthree): each has its own Alive flag and a full catch.
 // Before the first frame: Alive <- true, Target <- "3 GUI Objs", Die <- "die",
 // chongsheng <- "chongshengdian" (only active objects are found).
@@ -32,3 +34,5 @@ protected:
     void wake() override;
     void catchPlayer() override;
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 
+namespace shadeon::game {
+
 using shadeon::Color;
 
 void FadeInOut::onCreate() { image_ = object().getComponent<shadeon::UiRawImage>(); }
@@ -31,3 +33,5 @@ void FadeInOut::EndScene() {
     if (shadeon::UiRawImage* image = image_) image->setEnabled(true);
     FadeToBlack();
 }
+
+}  // namespace shadeon::game

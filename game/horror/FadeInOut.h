@@ -3,6 +3,8 @@
 #include "core/Ref.h"
 #include "ui/UiRawImage.h"
 
+namespace shadeon::game {
+
 // Fades a full-screen raw image from its starting colour to clear when the scene starts: every
 // frame while `sceneStarting`, the colour covers the fraction fadeSpeed x frame time of the way
 // to clear, and once its alpha is below 0.05 the image is made clear, disabled and the fade ends.
@@ -34,3 +36,5 @@ private:
 
     shadeon::Ref<shadeon::UiRawImage> image_;
 };
+
+}  // namespace shadeon::game

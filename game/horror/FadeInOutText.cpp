@@ -4,6 +4,8 @@
 #include "core/SceneObject.h"
 #include "core/Time.h"
 
+namespace shadeon::game {
+
 void FadeInOutText::onStart() {
     if (useThisText) textToUse = object().getComponent<shadeon::UiText>();
     if (fadeOnStart) {
@@ -36,3 +38,5 @@ shadeon::Routine FadeInOutText::fade(shadeon::Ref<shadeon::UiText> text, float f
         co_await shadeon::nextFrame();
     }
 }
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include "horror/FlickerStep.h"
 #include "render/Light.h"
 
+namespace shadeon::game {
+
 // The player's hand light: every frame the flicker step on the light of its own object (taken,
 // with its intensity as the design value, when the object is created).
 class Flashlight : public shadeon::Behaviour, public FlickerState {
@@ -23,3 +25,5 @@ private:
     shadeon::Ref<shadeon::Light> light_;
     float baseIntensity_ = 0;
 };
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace shadeon::game {
+
 float flickerIntensity(const FlickerState& s, float baseIntensity) {
     if (s.batteryPower > 1) return baseIntensity;
     const float n = (0.4f * std::sin(s.index2) + 0.4f * std::sin(s.index1) + 0.4f * std::sin(s.index3)) / 3;
@@ -40,3 +42,5 @@ void flickerStep(FlickerState& s, shadeon::Light* light, float baseIntensity, sh
 
     body.setLocalEuler({15 * s.motionFactor, 0, 0});
 }
+
+}  // namespace shadeon::game

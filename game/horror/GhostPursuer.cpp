@@ -5,6 +5,8 @@
 #include "core/Time.h"
 #include "core/World.h"
 
+namespace shadeon::game {
+
 namespace {
 // A whole number from min to max, both included.
 int drawInclusive(shadeon::Random& random, int min, int max) { return random.rangeInt(min, max + 1); }
@@ -71,3 +73,5 @@ void GhostPursuer::steerToPlayer() {
 void GhostPursuer::setAnim(const char* name, bool value) {
     if (shadeon::Animator* animator = animator_) animator->setBool(name, value);
 }
+
+}  // namespace shadeon::game

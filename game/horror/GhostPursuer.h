@@ -9,6 +9,8 @@
 #include "horror/GhostRules.h"
 #include "nav/NavAgent.h"
 
+namespace shadeon::game {
+
 // What the four ghost pursuers share. A ghost wanders between random points of the level; while
 // it is alive and its Target is within the chase radius it shows its eyes, sets the animator
 // bool "run" and steers its navigation agent to zhujue (the player object); closer still it
@@ -74,3 +76,5 @@ private:
     shadeon::Ref<shadeon::Animator> animator_;
     shadeon::Ref<shadeon::NavAgent> agent_;
 };
+
+}  // namespace shadeon::game

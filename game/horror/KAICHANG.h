@@ -5,6 +5,8 @@
 #include "core/Time.h"
 #include "horror/Switches.h"
 
+namespace shadeon::game {
+
 // The opening of a chapter: for its first 28 seconds of game time QITA1, COL and UI are on and
 // ZIJI and QITA2 off; afterwards the opposite. Every frame switches the five objects to the
 // opening state first, so once the time is up they are switched there and back within each frame.
@@ -38,3 +40,5 @@ public:
 private:
     float times = 28;
 };
+
+}  // namespace shadeon::game

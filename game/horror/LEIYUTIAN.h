@@ -6,6 +6,8 @@
 #include "core/Time.h"
 #include "horror/Switches.h"
 
+namespace shadeon::game {
+
 // Lightning: the flash object `XIANGGUAN` is on for one frame whenever the wait runs out, and
 // the next wait is a random whole number of seconds from 0 to 49 (0 flashes again in the next
 // frame). The first flash comes after 50 seconds.
@@ -34,3 +36,5 @@ public:
 private:
     float times = 50;
 };
+
+}  // namespace shadeon::game

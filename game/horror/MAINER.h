@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // Swaps the door for its ghost version and releases NVGUI4; the hand hint shows only while
 // something is inside.
 class MAINER : public StoryTrigger {
@@ -36,3 +38,5 @@ private:
         on({handinf});
     }
 };
+
+}  // namespace shadeon::game

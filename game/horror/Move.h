@@ -5,6 +5,8 @@
 #include "core/Behaviour.h"
 #include "math/Vec3.h"
 
+namespace shadeon::game {
+
 // A waypoint mover: every frame the object covers 1 % of the remaining way to its target point
 // and turns 1 % of the way to the target orientation; once its squared distance to the point is
 // below `accuracy` it takes the next point and orientation, and after the last it starts again.
@@ -39,3 +41,5 @@ private:
     int32_t indexp = 0, indexo = 0;
     bool stopped_ = false;
 };
+
+}  // namespace shadeon::game

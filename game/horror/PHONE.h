@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // The phone: unlocks the two duomeiti doors; leaving brings up the ghost wall and hides the phone
 // panel.
 // Looked up before the first frame: ghostwall <- "wallxiaoshigui", shouanniu <- "handmain4",
@@ -44,3 +46,5 @@ private:
         off({baozhia, baozhib});
     }
 };
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 #include "core/Time.h"
 #include "horror/Switches.h"
 
+namespace shadeon::game {
+
 void PickUp::onVolumeEnter(shadeon::Collider& other) {
     if (!horrorfx::activeInScene(item) || other.object().tag() != tag) return;
     horrorfx::switchOff({item});
@@ -17,3 +19,5 @@ void PickUp::onFrame() {
     horrorfx::switchOff({give});
     givenFrame_ = -1;
 }
+
+}  // namespace shadeon::game

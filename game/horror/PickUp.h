@@ -8,6 +8,8 @@
 #include "physics/Collider.h"
 #include "physics/VolumeListener.h"
 
+namespace shadeon::game {
+
 // A level designer's pickup on a trigger volume that stays in the level: while `item` (the thing
 // lying there, usually a child) is active in the scene, a collider of an object tagged `tag`
 // entering the volume takes it: `item` goes off and `give` comes on for one frame, so a script
@@ -29,3 +31,5 @@ public:
 private:
     int64_t givenFrame_ = -1;
 };
+
+}  // namespace shadeon::game

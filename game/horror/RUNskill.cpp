@@ -4,6 +4,8 @@
 #include "horror/Switches.h"
 #include "player/M_CharacterMotorSettings.h"
 
+namespace shadeon::game {
+
 namespace {
 
 void setClassWideLimits(float speed) {
@@ -27,3 +29,5 @@ void RUNskill::onFrame() {
         horrorfx::switchOff({skill, running});
     }
 }
+
+}  // namespace shadeon::game

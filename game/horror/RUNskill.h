@@ -3,6 +3,8 @@
 #include "core/Ref.h"
 #include "core/SceneObject.h"
 
+namespace shadeon::game {
+
 // The sprint skill: every frame while its object is active it shows `skill` and `running` and
 // raises the class-wide speed limits of the component motor (KONGZHI.M_CharacterMotor) to 6;
 // after 5 seconds of game time it puts them back to 3 and switches `skill` and `running` off,
@@ -27,3 +29,5 @@ public:
 private:
     float times = 5;
 };
+
+}  // namespace shadeon::game

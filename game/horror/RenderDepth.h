@@ -3,6 +3,8 @@
 #include "core/SceneObject.h"
 #include "render/Camera.h"
 
+namespace shadeon::game {
+
 // Whenever it is enabled, makes the camera on its own object render a depth-and-normals texture.
 class RenderDepth : public shadeon::Behaviour {
 public:
@@ -12,3 +14,5 @@ public:
     }
     static void describe(shadeon::ClassBuilder<RenderDepth>& c) { c.name("RenderDepth").base<shadeon::Behaviour>(); }
 };
+
+}  // namespace shadeon::game

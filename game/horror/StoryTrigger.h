@@ -7,6 +7,8 @@
 #include "core/SceneObject.h"
 #include "physics/VolumeListener.h"
 
+namespace shadeon::game {
+
 // The shape every story and scare script shares: scene-object fields, filled by the designer or
 // looked up by tag before the first frame (only active objects are found), and enter, stay and
 // leave handlers on the script's trigger volume that switch objects on and off in a fixed
@@ -33,3 +35,5 @@ protected:
     // The active object carrying `tag`, or null.
     shadeon::SceneObject* lookUp(std::string_view tag) const;
 };
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace shadeon::game {
+
 namespace {
 
 bool continuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -50,3 +52,5 @@ void basic::OnFinish() {
     isActive = false;
     if (myText) myText->setText(words);
 }
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include "core/Ref.h"
 #include "ui/UiText.h"
 
+namespace shadeon::game {
+
 // The typewriter: before its first frame it takes the text of its own UI text and empties it;
 // then every `charsPerSecond` seconds (despite the name, the interval between two characters;
 // at least 0.05) it shows one more character, at most one per frame. Characters are UTF-8 code
@@ -40,3 +42,5 @@ private:
     int currentPos = 0;
     int length_ = 0;  // code points in `words`
 };
+
+}  // namespace shadeon::game

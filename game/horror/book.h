@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // The book: unlocks the two xinli doors and swaps the door locks; its text panel shows only while
 // something is inside.
 // Looked up before the first frame: xinli1 <- "doorbashouxinli1", xinli2 <- "Triggerxinli1",
@@ -39,3 +41,5 @@ private:
         off({handtishi});
     }
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // Hides a hint panel (infe) and the script's own marker (zijio) for good once something has
 // entered.
 class cancel : public StoryTrigger {
@@ -23,3 +25,5 @@ public:
 private:
     void reveal() { off({infe, zijio}); }
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // Starts a sound object and swaps two further objects for good; switches its own object (ziji)
 // off.
 class chufasound : public StoryTrigger {
@@ -26,3 +28,5 @@ private:
         off({qita2f});
     }
 };
+
+}  // namespace shadeon::game

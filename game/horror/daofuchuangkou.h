@@ -4,6 +4,8 @@
 #include "core/SceneObject.h"
 #include "horror/Switches.h"
 
+namespace shadeon::game {
+
 // A paired switch: every frame, while `ctrl` is active in the scene `daofuxianshi` is switched
 // on; otherwise `daofuxitong` is switched off.
 class daofuchuangkou : public shadeon::Behaviour {
@@ -23,3 +25,5 @@ public:
         c.field("daofuxitong", &daofuchuangkou::daofuxitong);
     }
 };
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include "core/Time.h"
 #include "horror/Switches.h"
 
+namespace shadeon::game {
+
 // A periodic swap: `daofushezhi` is on and `ghostmuou` off, except for one frame every 60
 // seconds of game time, when the two change places.
 class daojiaoqifu : public shadeon::Behaviour {
@@ -31,3 +33,5 @@ public:
 private:
     float times = 60;
 };
+
+}  // namespace shadeon::game

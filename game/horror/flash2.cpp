@@ -4,6 +4,8 @@
 #include "core/Time.h"
 #include "horror/Switches.h"
 
+namespace shadeon::game {
+
 void flash2::onCreate() {
     light_ = object().getComponent<shadeon::Light>();
     baseIntensity_ = light_ ? light_->intensity : 0;
@@ -34,3 +36,5 @@ void flash2::onFrame() {
     }
     flickerStep(*this, light_, baseIntensity_, transform(), dt);
 }
+
+}  // namespace shadeon::game

@@ -6,6 +6,8 @@
 #include "render/Light.h"
 #include "ui/UiSlider.h"
 
+namespace shadeon::game {
+
 // The battery hand light. Every frame: every 120 s of game time the battery loses 33 of its
 // gauge (while the gauge is above 0) and the light 0.3 of its power (while that is above 0.4);
 // while `power` is active in the scene the battery is full again; every 180 s the battery pickup
@@ -40,3 +42,5 @@ private:
     float PWtime = 120;
     float dianchitime = 180;
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/Time.h"
 #include "core/World.h"
 
+namespace shadeon::game {
+
 void ghostscary::onStart() {
     ghost = lookUp("GHOST1");
     ghostwall = lookUp("ghostwall");
@@ -32,3 +34,5 @@ void ghostscary::scare() {
         off({hand});
     }
 }
+
+}  // namespace shadeon::game

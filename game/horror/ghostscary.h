@@ -6,6 +6,8 @@
 #include "core/Ref.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // A timed jump scare. While something is inside, the ghost and its wall show, the flashlight
 // object goes off and the hand goes off; the two scare sounds start whenever the audio source is
 // silent. Each enter and stay event, per collider, uses up one fixed physics step of the scare's
@@ -40,3 +42,5 @@ private:
 
     float times = 3;
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // Shows a ghost while something is inside; leaving hides the ghost and the script's own object
 // (ziji).
 class ghostscr : public StoryTrigger {
@@ -20,3 +22,5 @@ public:
 private:
     void reveal() { on({ghost}); }
 };
+
+}  // namespace shadeon::game

@@ -1,6 +1,8 @@
 #include "horror/ghostwall.h"
 #include "core/Transform.h"
 
+namespace shadeon::game {
+
 void ghostwall::onStart() {
     ncgui2 = lookUp("nvgui2");
     rgzn = lookUp("Dummy");
@@ -13,3 +15,5 @@ void ghostwall::reveal() {
     if (rgzn) rgzn->transform().setPosition(kDummyPlace);
     off({ncgui2});
 }
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // The chemistry laboratory: unlocks the two huaxue doors and swaps the newspapers; the book text
 // shows only while something is inside.
 // Looked up before the first frame: gaisidebook <- "xinlimain111", huaxue1 <- "doorbashouhuaxue1",
@@ -40,3 +42,5 @@ private:
         on({baozhi2});
     }
 };
+
+}  // namespace shadeon::game

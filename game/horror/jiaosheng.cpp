@@ -3,6 +3,8 @@
 #include "core/Time.h"
 #include "core/World.h"
 
+namespace shadeon::game {
+
 void jiaosheng::onStart() {
     off({yaoshi, infor});
     on({ziji});
@@ -18,3 +20,5 @@ void jiaosheng::reveal() {
     on({yaoshi, infor});
     off({ziji});
 }
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // The footsteps scene: shows the key (yaoshi) and its note (infor) and hides the script's own
 // object (ziji). Its stay also stops the game clock (game-time scale 0) and shows the cursor,
 // which pauses the game until something sets the scale back (Sstart); with the clock stopped no
@@ -23,3 +25,5 @@ public:
 private:
     void reveal();
 };
+
+}  // namespace shadeon::game

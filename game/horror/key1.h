@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // The office key: swaps the office glass and unlocks the final door; the found-it panel (huode)
 // shows only while something is inside.
 // Looked up before the first frame: ket1 <- "ket1", bangongshi1 <- "Glass2091", bangongshi2 <-
@@ -45,3 +47,5 @@ private:
         on({enndoor1, enndoor2});
     }
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // Gives the ghosts their target (the object tagged "Dummy") and removes the "helpzuai" blocker for
 // good; leaving changes nothing.
 // Looked up before the first frame: AITarget <- "Dummy", ZUAI <- "helpzuai".
@@ -30,3 +32,5 @@ private:
         off({ZUAI});
     }
 };
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 #include "core/TextFormat.h"
 #include "core/Time.h"
 
+namespace shadeon::game {
+
 void skillCD::showTimeLeft(float seconds) {
     if (shadeon::UiText* t = text) t->setText(shadeon::formatText("{0:F1}", {seconds}));
 }
@@ -31,3 +33,5 @@ void skillCD::onFrame() {
         if (shadeon::UiText* t = text) t->object().setActive(false);
     }
 }
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 #include "ui/UiImage.h"
 #include "ui/UiText.h"
 
+namespace shadeon::game {
+
 // The skill button's cooldown display. BtnEvent() (bound to the button) starts a cooldown of
 // `timeCD` seconds unless one runs: it shows the radial overlay full and the seconds left with
 // one decimal; every frame of the cooldown the overlay's fill and the text follow the time left,
@@ -31,3 +33,5 @@ public:
 private:
     void showTimeLeft(float seconds);
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // Removes the female ghost (the object tagged "nvgui3") and swaps two glass panes for good.
 // Looked up before the first frame: nvgui <- "nvgui3".
 class xiaochunvgui : public StoryTrigger {
@@ -30,3 +32,5 @@ private:
         off({glass2});
     }
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // The letter: unlocks the basement doors and the way down; its hand hint shows until something
 // leaves.
 // Looked up before the first frame: handtishi <- "handmain7".
@@ -31,3 +33,5 @@ public:
 private:
     void reveal() { on({handtishi, dixiadoor1, dixiadoor2, xiayilou}); }
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 
+namespace shadeon::game {
+
 // First floor: reveals the office door, the female ghost and her help text; the question panel
 // shows only while something is inside.
 // Looked up before the first frame: wenti <- "wenti", zi <- "nvguihelp", nvgui <- "nvgui3",
@@ -38,3 +40,5 @@ private:
         on({nvgui, bangongshimen1, bangongshimen2, bangongshimen3, zi, wenti, xiaochu});
     }
 };
+
+}  // namespace shadeon::game

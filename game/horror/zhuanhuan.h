@@ -4,6 +4,8 @@
 #include "core/SceneObject.h"
 #include "horror/Switches.h"
 
+namespace shadeon::game {
+
 // Holds ten objects in a fixed pattern, every frame: 4, 7, 8 and 10 on, the others off.
 class zhuanhuan : public shadeon::Behaviour {
 public:
@@ -29,3 +31,5 @@ public:
         c.field("mmmproject9", &zhuanhuan::mmmproject9).field("mmmproject10", &zhuanhuan::mmmproject10);
     }
 };
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include "core/SceneObject.h"
 #include "horror/Switches.h"
 
+namespace shadeon::game {
+
 // An intro sequence: before the first frame the intro sound starts and the intro view is shown
 // with the play views hidden; once the sound has ended, every frame stops it, hides the intro view
 // and shows the play views and `start`. Without a sound the play views come at the first frame.
@@ -36,3 +38,5 @@ public:
         c.field("flashing", &zhuxian::flashing).field("start", &zhuxian::start);
     }
 };
+
+}  // namespace shadeon::game

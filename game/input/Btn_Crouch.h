@@ -9,6 +9,8 @@
 #include "render/MeshRenderer.h"
 #include "render/Renderer.h"
 
+namespace shadeon::game {
+
 // The crouch button: each tap (or, on a computer, each press of the "Crouch" input button)
 // toggles crouching. Crouching announces the button's own crouch motor on the kit event hub;
 // standing announces again the motor that was in use before. Standing up is refused while the
@@ -69,3 +71,5 @@ private:
     // Not set and not read.
     shadeon::Ref<shadeon::MeshRenderer> meshRend_;
 };
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 #include "input/Input.h"
 #include "player/O_CharacterMotor.h"
 
+namespace shadeon::game {
+
 void Btn_DOOR::OnChangeMotor(O_CharacterMotor* motor) { currentMotor_ = motor; }
 
 void Btn_DOOR::onTouchDown(const shadeon::Touch& touch) {
@@ -29,3 +31,5 @@ void Btn_DOOR::buttonDisabled() { releaseJump(); }
 void Btn_DOOR::releaseJump() const {
     if (currentMotor_) currentMotor_->inputJump = false;
 }
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include "player/MotorRef.h"
 #include "render/MeshRenderer.h"
 
+namespace shadeon::game {
+
 class O_CharacterMotor;
 
 // The door button: a touch target that holds the finger landing on it, so that the touch does not
@@ -44,3 +46,5 @@ private:
 
     MotorRef currentMotor_;
 };
+
+}  // namespace shadeon::game

@@ -9,6 +9,8 @@
 #include "player/FPS_Events.h"
 #include "render/Camera.h"
 
+namespace shadeon::game {
+
 namespace {
 
 // One axis of deflection. A non-positive radius saturates any offset, and a zero offset stays
@@ -65,3 +67,5 @@ void Btn_DPad::buttonDisabled() {
 void Btn_DPad::showKnob(bool shown) const {
     if (shadeon::Transform* knob = dPadBtn.joystickGraphic) knob->object().setActive(shown);
 }
+
+}  // namespace shadeon::game

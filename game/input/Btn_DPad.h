@@ -4,6 +4,8 @@
 #include "core/Transform.h"
 #include "input/HubButton.h"
 
+namespace shadeon::game {
+
 // The direction pad: a floating stick. The point where a finger lands becomes the stick's
 // centre; while the finger holds the pad, its offset from that point is published every frame
 // as the movement vector (x strafe, z forward, each in -1..1) and the knob graphic follows the
@@ -56,3 +58,5 @@ private:
     // The last movement vector published in computer mode.
     shadeon::Vec3 inputVec_;
 };
+
+}  // namespace shadeon::game

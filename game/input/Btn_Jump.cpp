@@ -5,6 +5,8 @@
 #include "player/FPS_Events.h"
 #include "player/O_CharacterMotor.h"
 
+namespace shadeon::game {
+
 void Btn_Jump::OnChangeMotor(O_CharacterMotor* motor) { currentMotor_ = motor; }
 
 void Btn_Jump::onTouchDown(const shadeon::Touch& touch) {
@@ -32,3 +34,5 @@ void Btn_Jump::buttonDisabled() {
 void Btn_Jump::setJump(bool held) const {
     if (currentMotor_) currentMotor_->inputJump = held;
 }
+
+}  // namespace shadeon::game

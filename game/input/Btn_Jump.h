@@ -5,6 +5,8 @@
 #include "player/MotorRef.h"
 #include "render/MeshRenderer.h"
 
+namespace shadeon::game {
+
 class O_CharacterMotor;
 
 // The jump button: holds the jump input of the motor in use while a finger is on it, and on a
@@ -46,3 +48,5 @@ private:
     // Not owned: the agent or the crouch button that announced it owns it.
     MotorRef currentMotor_;
 };
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 #include "input/HubButton.h"
 #include "ui/UiSlider.h"
 
+namespace shadeon::game {
+
 // The look area: a finger that begins on it turns the view by its motion each frame; on a
 // computer the mouse does, every frame. Publishes the look rotation (x yaw change, y pitch
 // change, z = 0) per frame, not scaled by frame time. Touch look is relative to the screen size,
@@ -56,3 +58,5 @@ protected:
     void onTouchUp(const shadeon::Touch& touch) override;
     void computerFrame() override;
 };
+
+}  // namespace shadeon::game

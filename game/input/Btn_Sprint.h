@@ -4,6 +4,8 @@
 #include "input/HubButton.h"
 #include "player/M_Agent_Regular.h"
 
+namespace shadeon::game {
+
 // The sprint button: while a finger holds it, the player agent's own standing motor has the
 // sprint speed as its forward speed limit; lifting the finger restores the limit captured when
 // the button was created. The crouch motor is left alone, so sprinting takes effect on standing.
@@ -36,3 +38,5 @@ private:
     float oldSpeed_ = 0;
     bool hasOldSpeed_ = false;
 };
+
+}  // namespace shadeon::game

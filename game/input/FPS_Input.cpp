@@ -9,6 +9,8 @@
 #include "input/Input.h"
 #include "physics/PhysicsWorld.h"
 
+namespace shadeon::game {
+
 using shadeon::Camera;
 using shadeon::Ref;
 using shadeon::Touch;
@@ -159,3 +161,5 @@ void FPS_Input::dispatchUp(const Touch& touch) {
         callGuarded(button->OnTouchUp, touch);
     }
 }
+
+}  // namespace shadeon::game

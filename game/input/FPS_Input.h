@@ -11,6 +11,8 @@
 #include "player/FPS_Markers.h"
 #include "render/Camera.h"
 
+namespace shadeon::game {
+
 // The one reader of the device's touches. Once per rendered frame it routes every active touch
 // to the on-screen buttons registered with it: a touch that begins over a button's collider, as
 // seen through that button's GUI camera, claims the button for its finger; the holding finger's
@@ -91,3 +93,5 @@ private:
     static int32_t hubFinger(int device);
     static inline std::vector<FingerMapping> fingers_;
 };
+
+}  // namespace shadeon::game

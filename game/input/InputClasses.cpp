@@ -16,6 +16,8 @@
 #include "input/shubiao.h"
 #include "input/texiao.h"
 
+namespace shadeon::game {
+
 void registerInputClasses() {
     using shadeon::registerClass;
     registerClass<FPS_Input>();
@@ -34,3 +36,5 @@ void registerInputClasses() {
     registerClass<MouseLook>();
     registerClass<PlayerMovement>();
 }
+
+}  // namespace shadeon::game

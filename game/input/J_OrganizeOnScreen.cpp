@@ -4,6 +4,8 @@
 #include "render/Camera.h"
 #include "render/Screen.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void J_OrganizeOnScreen::onCreate() {
@@ -22,3 +24,5 @@ void J_OrganizeOnScreen::onFrame() {
     scrnX = w;
     scrnY = h;
 }
+
+}  // namespace shadeon::game

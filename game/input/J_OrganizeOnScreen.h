@@ -4,6 +4,8 @@
 #include "core/Transform.h"
 #include "render/Camera.h"
 
+namespace shadeon::game {
+
 // Pins its object to a fixed fraction of a camera's view, `length` in front of it: placed in the
 // first frame and again whenever the screen size changes, so on-screen controls keep their
 // corners on every screen.
@@ -28,3 +30,5 @@ private:
     float scrnX = 0;  // [Unit: px] the screen size at the last placement; 0 before the first
     float scrnY = 0;
 };
+
+}  // namespace shadeon::game

@@ -7,6 +7,8 @@
 #include "input/Input.h"
 #include "math/Scalar.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void MobileScreenOrientation::onCreate() {
@@ -62,3 +64,5 @@ void MobileScreenOrientation::onLateFrame() {
     if (motionMode != MotionMode::Rotation) tr.setLocalPosition(Vec3::lerp(tr.localPosition(), m_tagerPos * setUp.posRate, t));
     if (motionMode != MotionMode::Postion) tr.setLocalRotation(Quat::lerp(tr.localRotation(), Quat::euler(T), t));
 }
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include "input/Input.h"
 #include "math/Scalar.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void MouseLook::onStart() {
@@ -44,3 +46,5 @@ void MouseLook::onFrame() {
         t.setLocalRotation(t.localRotation() * Quat::axisAngle(t.inverseTransformDirection(Vec3::up()), _mouseAbsolute.x));
     }
 }
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 #include "core/Ref.h"
 #include "core/SceneObject.h"
 
+namespace shadeon::game {
+
 // Desktop mouse look with smoothing: the view pitches, and either the view or `characterBody`
 // yaws, from the raw "Mouse X" and "Mouse Y" axes. Angles accumulate from the start-up pose and
 // are clamped to half of `clampInDegrees` either way (360 or more: free).
@@ -32,3 +34,5 @@ private:
     shadeon::Vec2 _mouseAbsolute;
     shadeon::Vec2 _smoothMouse;
 };
+
+}  // namespace shadeon::game

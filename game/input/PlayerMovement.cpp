@@ -7,6 +7,8 @@
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void PlayerMovement::onStart() {
@@ -46,3 +48,5 @@ void PlayerMovement::onFixedStep() {
     body->addForce(Gravity * body->mass());
     jump = false;
 }
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 #include "core/Ref.h"
 #include "core/Transform.h"
 
+namespace shadeon::game {
+
 // Walks a rigid body with the "Horizontal" and "Vertical" axes relative to a view, keeps it upright
 // against a configurable gravity (which it applies itself) and jumps on "Jump" when grounded. A zero
 // gravity has no "up": the body then keeps its rotation and never counts as grounded.
@@ -33,3 +35,5 @@ public:
 private:
     bool jump = false;
 };
+
+}  // namespace shadeon::game

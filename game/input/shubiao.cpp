@@ -8,6 +8,8 @@
 #include "math/Scalar.h"
 #include "physics/RigidBody.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 void shubiao::onStart() {
@@ -32,3 +34,5 @@ void shubiao::onFrame() {
     }
     app().setCursorVisible(false);
 }
+
+}  // namespace shadeon::game

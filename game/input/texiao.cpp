@@ -6,6 +6,8 @@
 #include "input/Input.h"
 #include "render/Camera.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 namespace {
@@ -88,3 +90,5 @@ void texiao::onFixedStep() {
                    " ,touchCount" + std::to_string(n));
     }
 }
+
+}  // namespace shadeon::game

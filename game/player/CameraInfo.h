@@ -4,6 +4,8 @@
 #include "core/Transform.h"
 #include "math/Vec2.h"
 
+namespace shadeon::game {
+
 // The look pitch of the player agent: clamped between its limits and applied to the transform
 // that pitches (usually the camera's parent).
 struct CameraInfo {
@@ -22,3 +24,5 @@ struct CameraInfo {
         r.field("rotationY", &CameraInfo::rotationY);
     }
 };
+
+}  // namespace shadeon::game

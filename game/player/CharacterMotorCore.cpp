@@ -12,6 +12,8 @@
 #include "player/CharacterMotorMovement.h"
 #include "player/M_CharacterMotorSettings.h"
 
+namespace shadeon::game {
+
 using shadeon::Quat;
 using shadeon::Transform;
 using shadeon::Vec3;
@@ -394,3 +396,5 @@ void CharacterMotorCore<Movement>::WaterMovement() {
 
 template class CharacterMotorCore<CharacterMotorMovement>;
 template class CharacterMotorCore<KONGZHI::CharacterMotorMovement>;
+
+}  // namespace shadeon::game

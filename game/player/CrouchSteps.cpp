@@ -8,6 +8,8 @@
 #include "physics/CharacterController.h"
 #include "physics/PhysicsWorld.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 namespace {
@@ -41,3 +43,5 @@ bool crouchHeadRoomBlocked(Transform* playerObj, CharacterController* contr) {
     return physics->sphereCast(playerObj->position(), contr->radius(), Vec3::up(), hit, contr->height(),
                                PhysicsWorld::kDefaultRaycastLayers, TriggerHits::Ignore);
 }
+
+}  // namespace shadeon::game

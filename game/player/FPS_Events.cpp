@@ -1,6 +1,8 @@
 #include "player/FPS_Events.h"
 #include "core/StaticState.h"
 
+namespace shadeon::game {
+
 using shadeon::Vec3;
 
 namespace {
@@ -44,3 +46,5 @@ void FPS_Events::clearAll() {
     OnInputSpeed.clear();
     OnAgentSpeed.clear();
 }
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 #include "player/FPS_Markers.h"
 #include "player/KitEvent.h"
 
+namespace shadeon::game {
+
 class O_CharacterMotor;
 
 // The controls kit's class-wide event hub. Producers raise, consumers subscribe while enabled
@@ -39,3 +41,5 @@ public:
 
     static void describe(shadeon::ClassBuilder<FPS_Events>& c) { c.name("FPS_Events").base<FPS_Root>(); }
 };
+
+}  // namespace shadeon::game

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/Behaviour.h"
 
+namespace shadeon::game {
+
 // Empty classes that give the controls kit's components a common family tree.
 
 class FPS_Root : public shadeon::Behaviour {
@@ -95,3 +97,5 @@ public:
     virtual ~I_Shoot() = default;
     virtual void Shoot() = 0;
 };
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 #include "core/World.h"
 #include "input/Input.h"
 
+namespace shadeon::game {
+
 void HeldAnimation::onCreate() {
     animationObj.Init();
     for (const O_AnimationObj::AnimationBasedOnName& e : animationObj.animationsBasedOnName)
@@ -14,3 +16,5 @@ void HeldAnimation::onCreate() {
 void HeldAnimation::onFrame() {
     if (!fireButton.empty() && world().service<shadeon::Input>().buttonDown(fireButton)) animationObj.InputName("Fire");
 }
+
+}  // namespace shadeon::game

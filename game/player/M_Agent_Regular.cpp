@@ -7,6 +7,8 @@
 #include "physics/RigidBody.h"
 #include "player/FPS_Events.h"
 
+namespace shadeon::game {
+
 using shadeon::ControllerHit;
 using shadeon::Vec3;
 
@@ -97,3 +99,5 @@ void M_Agent_Regular::onControllerContact(const ControllerHit& hit) {
 }
 
 }  // namespace KONGZHI
+
+}  // namespace shadeon::game

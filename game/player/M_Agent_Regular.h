@@ -11,6 +11,8 @@
 #include "player/PlayerStats.h"
 #include "player/RotatePlayerInfo.h"
 
+namespace shadeon::game {
+
 namespace KONGZHI {
 
 // The player agent of the on-screen control set. It listens to the kit hub while enabled: turns
@@ -64,3 +66,5 @@ public:
 };
 
 }  // namespace KONGZHI
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 #include "core/SceneObject.h"
 #include "core/Transform.h"
 
+namespace shadeon::game {
+
 namespace KONGZHI {
 
 void M_CharacterMotor::onCreate() {
@@ -21,3 +23,5 @@ shadeon::Routine M_CharacterMotor::awaitPlatformVelocityRoutine(shadeon::Ref<sha
 }
 
 }  // namespace KONGZHI
+
+}  // namespace shadeon::game

@@ -7,6 +7,8 @@
 #include "player/CharacterMotorCore.h"
 #include "player/M_CharacterMotorSettings.h"
 
+namespace shadeon::game {
+
 namespace KONGZHI {
 
 // The component form of the character motor, placed on the player object beside its character
@@ -36,3 +38,5 @@ private:
 };
 
 }  // namespace KONGZHI
+
+}  // namespace shadeon::game

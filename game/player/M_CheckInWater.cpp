@@ -5,6 +5,8 @@
 #include "player/FPS_Events.h"
 #include "player/O_CharacterMotor.h"
 
+namespace shadeon::game {
+
 namespace {
 bool isWater(const shadeon::Collider& c) { return c.object().name() == "Water"; }
 }  // namespace
@@ -35,3 +37,5 @@ void M_CheckInWater::ControllerChanged(O_CharacterMotor* motorObj) {
     motor = motorObj;
     if (motorObj) motorObj->waterControls.camTrans = camObj;
 }
+
+}  // namespace shadeon::game

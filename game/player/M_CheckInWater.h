@@ -5,6 +5,8 @@
 #include "physics/VolumeListener.h"
 #include "player/MotorRef.h"
 
+namespace shadeon::game {
+
 class O_CharacterMotor;
 
 // Switches the current motor's swimming on while the player is inside a trigger volume whose
@@ -30,3 +32,5 @@ public:
         c.field("camObj", &M_CheckInWater::camObj).field("isInWater", &M_CheckInWater::isInWater);
     }
 };
+
+}  // namespace shadeon::game

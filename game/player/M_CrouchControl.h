@@ -4,6 +4,8 @@
 #include "core/Transform.h"
 #include "physics/CharacterController.h"
 
+namespace shadeon::game {
+
 // Eases the camera holder and the controller height toward targets every frame. It keeps no
 // crouch state: its owner (the self-contained agent) writes the targets and tests the head room.
 class M_CrouchControl : public shadeon::Behaviour {
@@ -28,3 +30,5 @@ public:
         c.field("mainToPos", &M_CrouchControl::mainToPos).field("contrSizeTo", &M_CrouchControl::contrSizeTo);
     }
 };
+
+}  // namespace shadeon::game

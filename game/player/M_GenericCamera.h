@@ -7,6 +7,8 @@ namespace shadeon {
 class Camera;
 }
 
+namespace shadeon::game {
+
 // The abstract camera interface the self-contained agent talks to. No camera of the game
 // derives from it yet; its operations do nothing here.
 class M_GenericCamera : public shadeon::Behaviour {
@@ -31,3 +33,5 @@ protected:
 private:
     shadeon::Camera* camToChild_ = nullptr;
 };
+
+}  // namespace shadeon::game

@@ -6,6 +6,8 @@
 #include "player/O_Spring.h"
 #include "render/Camera.h"
 
+namespace shadeon::game {
+
 // The regular first-person view: its spring places the view on its rest pose when enabled and
 // collects the hub's impulses while enabled. The camera itself never steps the spring.
 class M_RegularCamera : public FPS_Camera {
@@ -28,3 +30,5 @@ public:
         c.field("startingPosition", &M_RegularCamera::startingPosition).field("camToChild", &M_RegularCamera::camToChild);
     }
 };
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace shadeon::game {
+
 void O_CharacterMotor::awaitPlatformVelocity() {
     pendingLandings_.push_back(PendingLanding{movingPlatform.activePlatform, 2, clock().fixedStepCount(), false});
 }
@@ -33,3 +35,5 @@ void O_CharacterMotor::afterFrameStep() {
         return true;
     });
 }
+
+}  // namespace shadeon::game

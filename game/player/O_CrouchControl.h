@@ -4,6 +4,8 @@
 #include "core/Transform.h"
 #include "physics/CharacterController.h"
 
+namespace shadeon::game {
+
 // Crouch settings and state with their own presets: toggled by SwitchCrouch, eased once per
 // frame by UpdateCrouch (the owner calls both). Standing up is refused while something solid is
 // directly above the player.
@@ -45,3 +47,5 @@ public:
         r.field("isCrouching", &O_CrouchControl::isCrouching);
     }
 };
+
+}  // namespace shadeon::game

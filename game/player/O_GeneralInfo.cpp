@@ -10,6 +10,8 @@
 #include "player/M_GenericCamera.h"
 #include "weapons/M_GenericGun.h"
 
+namespace shadeon::game {
+
 using namespace shadeon;
 
 namespace {
@@ -33,3 +35,5 @@ void O_GeneralInfo::Init(Behaviour& mono) {
     genCam = mono.transform().root().object().getComponentInChildren<M_GenericCamera>(true);
     thisMono = &mono;
 }
+
+}  // namespace shadeon::game

@@ -8,6 +8,9 @@ class Animation;
 class CharacterController;
 class Collider;
 }  // namespace shadeon
+
+namespace shadeon::game {
+
 class M_GenericAgent;
 class M_GenericCamera;
 class M_GenericGun;
@@ -34,3 +37,5 @@ public:
     // Fills every field from the behaviour, in field order.
     virtual void Init(shadeon::Behaviour& mono);
 };
+
+}  // namespace shadeon::game

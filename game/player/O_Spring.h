@@ -3,6 +3,8 @@
 #include "core/Ref.h"
 #include "core/Transform.h"
 
+namespace shadeon::game {
+
 // The spring types of the controls kit.
 class O_Spring {
 public:
@@ -63,3 +65,5 @@ public:
     class ProceduralSpring {};
     class AdvancedCameraAnimationSpring {};
 };
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace shadeon::game {
+
 void PlatformMover::onCreate() {
     origin_ = transform().localPosition();
     travelled_ = 0;
@@ -19,3 +21,5 @@ void PlatformMover::onFixedStep() {
     const double offset = phase < a ? phase : (phase < 3 * a ? 2 * a - phase : phase - 4 * a);
     transform().setLocalPosition(origin_ + dir * static_cast<float>(offset));
 }
+
+}  // namespace shadeon::game

@@ -15,6 +15,8 @@
 #include "player/PlayerController.h"
 #include "weapons/M_GenericGun.h"
 
+namespace shadeon::game {
+
 void registerPlayerClasses() {
     using shadeon::registerClass;
     // The kit's hub and family tree.
@@ -49,3 +51,5 @@ void registerPlayerClasses() {
     registerClass<KONGZHI::M_CharacterMotor>();
     registerClass<M_CheckInWater>();
 }
+
+}  // namespace shadeon::game

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/ClassBuilder.h"
 
+namespace shadeon::game {
+
 class O_DamageObj;
 
 // The player's health.
@@ -13,3 +15,5 @@ struct PlayerStats {
 
     static void describe(shadeon::RecordBuilder<PlayerStats>& r) { r.field("healthPoints", &PlayerStats::healthPoints); }
 };
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 #include "core/Transform.h"
 #include "math/Vec2.h"
 
+namespace shadeon::game {
+
 // The body yaw of the player agent: free, or clamped between limits.
 struct RotatePlayerInfo {
     shadeon::Ref<shadeon::Transform> thisTrans;
@@ -22,3 +24,5 @@ struct RotatePlayerInfo {
         r.field("rotationY", &RotatePlayerInfo::rotationY);
     }
 };
+
+}  // namespace shadeon::game

@@ -3,10 +3,17 @@
 #include "core/Transform.h"
 #include "physics/RayHit.h"
 
+namespace shadeon::game {
+
 enum class TypeOfDamage { Heavy = 0, Regular = 1, Light = 2, None = 3 };
 enum class WeaponType { Laser = 0, Projectile = 1, Bomb = 2, Gas = 3, Dart = 4, Evil = 5, Heavenly = 6, Explosion = 7, Melee = 8 };
-SHADEON_ENUM(TypeOfDamage, "Heavy", "Regular", "Light", "None");
-SHADEON_ENUM(WeaponType, "Laser", "Projectile", "Bomb", "Gas", "Dart", "Evil", "Heavenly", "Explosion", "Melee");
+
+}  // namespace shadeon::game
+
+SHADEON_ENUM_IN(shadeon::game, TypeOfDamage, "Heavy", "Regular", "Light", "None");
+SHADEON_ENUM_IN(shadeon::game, WeaponType, "Laser", "Projectile", "Bomb", "Gas", "Dart", "Evil", "Heavenly", "Explosion", "Melee");
+
+namespace shadeon::game {
 
 // What a hit does: amount, kind, weapon, where it landed and what caused it.
 struct GiveDamage {
@@ -35,3 +42,5 @@ public:
 
     static void describe(shadeon::RecordBuilder<O_DamageObj>& r) { r.field("damageInfo", &O_DamageObj::damageInfo); }
 };
+
+}  // namespace shadeon::game

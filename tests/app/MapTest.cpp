@@ -16,6 +16,8 @@
 #include "physics/CharacterController.h"
 #include "render/ImageFile.h"
 
+using namespace shadeon::game;
+
 using namespace shadeon;
 using namespace shadeon::app;
 

@@ -5,6 +5,8 @@
 #include "core/SceneObject.h"
 #include "core/World.h"
 
+using namespace shadeon::game;
+
 namespace cardtest {
 namespace {
 

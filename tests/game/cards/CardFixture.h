@@ -29,6 +29,8 @@
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
 
+using namespace shadeon::game;
+
 namespace cardtest {
 
 using shadeon::Vec2;

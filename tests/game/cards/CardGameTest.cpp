@@ -8,6 +8,8 @@
 #include "core/Transform.h"
 #include "core/World.h"
 
+using namespace shadeon::game;
+
 namespace cardtest {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "core/World.h"
 #include "render/Mesh.h"
 
+using namespace shadeon::game;
+
 namespace cardtest {
 namespace {
 

@@ -15,6 +15,8 @@
 #include "doors/DoorRotation.h"
 #include "doors/RotationTools.h"
 
+using namespace shadeon::game;
+
 namespace doortest {
 
 using shadeon::Quat;

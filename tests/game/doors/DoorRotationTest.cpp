@@ -11,6 +11,8 @@
 #include "core/World.h"
 #include "math/Scalar.h"
 
+using namespace shadeon::game;
+
 namespace doortest {
 namespace {
 

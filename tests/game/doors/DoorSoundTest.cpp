@@ -10,6 +10,8 @@
 #include "core/World.h"
 #include "doors/DoorSound.h"
 
+using namespace shadeon::game;
+
 namespace doortest {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "render/Camera.h"
 #include "core/SceneBuildAccess.h"
 
+using namespace shadeon::game;
+
 namespace doortest {
 namespace {
 

@@ -13,6 +13,8 @@
 #include "nav/Nav.h"
 #include "physics/Physics.h"
 
+using namespace shadeon::game;
+
 namespace doortest {
 namespace {
 

@@ -15,6 +15,8 @@
 #include "physics/Physics.h"
 #include "render/Camera.h"
 
+using namespace shadeon::game;
+
 namespace doortest {
 
 class Device : public shadeon::InputBackend {

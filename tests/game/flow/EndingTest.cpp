@@ -9,6 +9,8 @@
 #include "flow/endzhong.h"
 #include "ui/UiRawImage.h"
 
+using namespace shadeon::game;
+
 namespace flowtest {
 namespace {
 

@@ -14,6 +14,8 @@
 #include "ui/UiSlider.h"
 #include "ui/UiText.h"
 
+using namespace shadeon::game;
+
 namespace flowtest {
 namespace {
 

@@ -18,6 +18,8 @@
 #include "ui/UiInputField.h"
 #include "ui/UiText.h"
 
+using namespace shadeon::game;
+
 namespace flowtest {
 namespace {
 

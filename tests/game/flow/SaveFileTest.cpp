@@ -11,6 +11,8 @@
 #include "io/DeviceFiles.h"
 #include "ui/UiActions.h"
 
+using namespace shadeon::game;
+
 namespace flowtest {
 namespace {
 

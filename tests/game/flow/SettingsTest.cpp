@@ -9,6 +9,8 @@
 #include "ui/UiText.h"
 #include "ui/UiToggle.h"
 
+using namespace shadeon::game;
+
 namespace flowtest {
 namespace {
 

@@ -5,6 +5,8 @@
 #include "core/World.h"
 #include "flow/SplashTimer.h"
 
+using namespace shadeon::game;
+
 namespace flowtest {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "core/World.h"
 #include "flow/SwitchObjects.h"
 
+using namespace shadeon::game;
+
 namespace flowtest {
 namespace {
 

@@ -24,6 +24,8 @@
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

@@ -9,6 +9,8 @@
 #include "ui/UiRawImage.h"
 #include "ui/UiText.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "render/Light.h"
 #include "ui/UiSlider.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

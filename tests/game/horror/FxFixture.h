@@ -6,6 +6,8 @@
 #include "core/Ref.h"
 #include "core/SceneObject.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 
 // Counts the enable steps of its object (each time it is switched on).

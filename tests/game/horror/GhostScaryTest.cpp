@@ -8,6 +8,8 @@
 #include "core/World.h"
 #include "horror/ghostscary.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

@@ -23,6 +23,8 @@
 #include "math/Mat4.h"
 #include "nav/Nav.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

@@ -20,6 +20,8 @@
 #include "horror/HorrorClasses.h"
 #include "physics/Physics.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 
 using shadeon::Collider;

@@ -5,6 +5,8 @@
 #include "core/World.h"
 #include "horror/Move.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

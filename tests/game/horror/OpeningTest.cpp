@@ -6,6 +6,8 @@
 #include "core/World.h"
 #include "horror/KAICHANG.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

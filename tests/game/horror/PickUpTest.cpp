@@ -4,6 +4,8 @@
 #include "core/World.h"
 #include "horror/PickUp.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

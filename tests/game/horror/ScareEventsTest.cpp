@@ -4,6 +4,8 @@
 #include "core/SceneObject.h"
 #include "core/World.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

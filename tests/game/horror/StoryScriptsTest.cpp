@@ -7,6 +7,8 @@
 #include "core/SceneObject.h"
 #include "core/World.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "horror/Check_obj.h"
 #include "render/Camera.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

@@ -10,6 +10,8 @@
 #include "horror/basic.h"
 #include "ui/UiText.h"
 
+using namespace shadeon::game;
+
 namespace horrortest {
 namespace {
 

@@ -27,6 +27,8 @@
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
 
+using namespace shadeon::game;
+
 namespace {
 
 using shadeon::Key;

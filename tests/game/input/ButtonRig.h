@@ -23,6 +23,8 @@
 #include "physics/Physics.h"
 #include "render/Camera.h"
 
+using namespace shadeon::game;
+
 namespace inputtest {
 
 class TouchDevice : public shadeon::InputBackend {

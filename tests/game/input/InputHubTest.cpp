@@ -20,6 +20,8 @@
 #include "physics/Physics.h"
 #include "render/Camera.h"
 
+using namespace shadeon::game;
+
 namespace {
 
 using shadeon::Touch;

@@ -12,6 +12,8 @@
 #include "input/PlayerMovement.h"
 #include "physics/Physics.h"
 
+using namespace shadeon::game;
+
 namespace {
 
 using shadeon::Vec2;

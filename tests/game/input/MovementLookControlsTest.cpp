@@ -25,6 +25,8 @@
 #include "render/Camera.h"
 #include "ui/UiSlider.h"
 
+using namespace shadeon::game;
+
 namespace {
 
 using shadeon::Touch;

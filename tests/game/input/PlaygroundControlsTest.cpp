@@ -23,6 +23,8 @@
 #include "render/Camera.h"
 #include "render/Screen.h"
 
+using namespace shadeon::game;
+
 namespace {
 
 using shadeon::Touch;

@@ -12,6 +12,8 @@
 #include "input/MobileScreenOrientation.h"
 #include "render/Camera.h"
 
+using namespace shadeon::game;
+
 namespace {
 
 using shadeon::Quat;

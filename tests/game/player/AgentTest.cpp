@@ -14,6 +14,8 @@
 #include "player/PlayerController.h"
 #include "weapons/O_DamageObj.h"
 
+using namespace shadeon::game;
+
 namespace playertest {
 namespace {
 

@@ -14,6 +14,8 @@
 #include "player/O_GeneralInfo.h"
 #include "player/O_Modifier.h"
 
+using namespace shadeon::game;
+
 namespace {
 
 using shadeon::Animation;

@@ -9,6 +9,8 @@
 #include "player/M_CrouchControl.h"
 #include "player/O_CrouchControl.h"
 
+using namespace shadeon::game;
+
 namespace playertest {
 namespace {
 

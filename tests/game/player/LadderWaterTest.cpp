@@ -11,6 +11,8 @@
 #include "player/FPS_Events.h"
 #include "player/M_CheckInWater.h"
 
+using namespace shadeon::game;
+
 namespace motortest {
 namespace {
 

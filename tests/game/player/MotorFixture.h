@@ -18,6 +18,8 @@
 #include "player/M_CharacterMotor.h"
 #include "player/O_CharacterMotor.h"
 
+using namespace shadeon::game;
+
 namespace motortest {
 
 using shadeon::Vec3;

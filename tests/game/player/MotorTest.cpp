@@ -18,6 +18,8 @@
 #include "player/M_CheckInWater.h"
 #include "player/PlayerClasses.h"
 
+using namespace shadeon::game;
+
 namespace motortest {
 namespace {
 

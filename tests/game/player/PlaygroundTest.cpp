@@ -14,6 +14,8 @@
 #include "player/O_CrouchControl.h"
 #include "player/PlayerController.h"
 
+using namespace shadeon::game;
+
 namespace playertest {
 namespace {
 

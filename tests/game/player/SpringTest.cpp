@@ -12,6 +12,8 @@
 #include "player/M_RegularCamera.h"
 #include "player/O_Spring.h"
 
+using namespace shadeon::game;
+
 namespace {
 
 using shadeon::Vec3;
