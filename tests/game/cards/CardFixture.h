@@ -28,6 +28,7 @@
 #include "render/Camera.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
+#include "WorldContext.h"
 
 using namespace shadeon::game;
 
@@ -99,12 +100,13 @@ protected:
     static const shadeon::Mesh& meshOf(const Card& c) { return c.object().getComponent<shadeon::MeshFilter>()->mesh(); }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(kFrame);
+        context.frames(n, kFrame);
     }
     bool logged(const std::string& text) { return world.log().contains(text); }
 
     shadeon::app::StandardWorld standard;
     shadeon::World& world = standard.world();
+    shadeon::test::WorldContext context{world, kFrame};
     Pointer pointer;
     CardAtlas* atlas = nullptr;
     CardStock* stock = nullptr;

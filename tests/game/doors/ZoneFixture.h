@@ -108,7 +108,7 @@ protected:
     static void moveTo(shadeon::SceneObject& o, Vec3 p) { o.transform().setPosition(p); }
     // Frames of one fixed step each.
     void steps(int n) {
-        for (int i = 0; i < n; ++i) world.step(0.02);
+        context.fixedSteps(n);
     }
 
     shadeon::PhysicsWorld& physics = standard.physics();

@@ -22,7 +22,7 @@ class FxTest : public HorrorTest {
 protected:
     // `n` frames of `seconds` each (exact binary fractions keep the timers exact).
     void frames(int n, double seconds = 0.25) {
-        for (int i = 0; i < n; ++i) world.step(seconds);
+        context.frames(n, seconds);
     }
     template <typename T>
     T& make(const std::string& name = "Fx") {

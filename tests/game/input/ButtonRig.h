@@ -22,26 +22,13 @@
 #include "input/Touch.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
+#include "TestDevice.h"
 
 using namespace shadeon::game;
 
 namespace inputtest {
 
-class TouchDevice : public shadeon::InputBackend {
-public:
-    std::vector<shadeon::Touch> touches;
-    std::vector<shadeon::Key> held;
-    std::map<std::string, float, std::less<>> axes;
-    int width = 1920, height = 1080;
-    void poll(int, double, shadeon::RawInput& state) override {
-        state.touches = touches;
-        state.keys.reset();
-        for (shadeon::Key k : held) state.setKey(k, true);
-        state.axisOverrides = axes;
-        state.screenWidth = width;
-        state.screenHeight = height;
-    }
-};
+using TouchDevice = shadeon::test::TestDevice;
 
 class ButtonRigTest : public ::testing::Test {
 protected:
