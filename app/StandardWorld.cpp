@@ -12,6 +12,8 @@
 #include "core/Subsystem.h"
 #include "ui/UiActions.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::app {
 
 namespace fs = std::filesystem;
@@ -90,7 +92,7 @@ StandardWorld::StandardWorld(StandardWorldSettings s) : contentDir_(s.contentDir
     world_.app().setDataDir(s.dataDir);
     world_.random().setSeed(s.seed);
 
-    // The order of the frame hooks: see the class comment.
+    // The order of the frame hooks (docs/ARCHITECTURE.md).
     input_ = std::make_unique<InputSystem>(world_, std::move(inputConfig));
     physics_ = std::make_unique<PhysicsWorld>(world_);
     audio_ = std::make_unique<AudioSystem>(world_, s.audioOutput ? s.audioOutput(world_) : nullptr);

@@ -48,26 +48,9 @@ struct StandardWorldSettings {
 // The one assembly of a game world: the engine systems in a fixed order and the game's classes
 // registered, used by `shadeon run`, `shadeon play`, the tests and the benchmarks alike.
 //
-// The systems join the world's frame in the order they are made here, so in every frame hook
-// (frameBegin, physicsStep, afterPhysicsStep, afterFrameStep, render, frameEnd, sceneUnloading)
-// they run in this order:
-//   1. InputSystem    frameBegin: the input snapshot (and UI actions of an input script)
-//   2. PhysicsWorld   physicsStep, afterPhysicsStep: the simulation and trigger notifications
-//   3. AudioSystem    frameBegin: sources advance on the unscaled clock, sounds start
-//   4. NavSystem      afterFrameStep: navigation agents move after the frame handlers
-//   5. screen         frameBegin: the Screen service takes the input layer's screen size
-//   6. UiSystem       frameBegin: pointer presses go to the UI element under them (it reads
-//                     the snapshot and the screen size of this frame); paint() on demand
-//   7. AnimationSystem afterFrameStep: clip animations sample after the frame handlers (and after
-//                     navigation agents moved)
-//   8. NetworkManager frameBegin: LAN packets read, players spawned and moved; frameEnd: poses
-//                     sent (so they carry what this frame's scripts did)
-// Offered as services, without frame hooks: the VideoLibrary (video files by clip name), the
-// DeviceFiles (the device file system under the data dir, with the
-// game's files folder made as an installed game finds it) and the DeviceSettings (screen,
-// quality, master volume): a change of the settings reaches the audio system's master volume
-// and the screen size at once, and the renderer when it next draws.
-// Hooks added later (the trace writer, a live device) run after these.
+// The systems join the world's frame in the order they are made here; that order, the hooks
+// each one uses and the services offered without hooks are listed in docs/ARCHITECTURE.md
+// ("The systems' frame hooks"): keep the two in step.
 //
 // Construction throws std::runtime_error naming the file when the content's configuration
 // (config/layers.json, config/input.json) is refused.

@@ -15,9 +15,12 @@
 #include "cards/CardGame.h"
 #include "cards/CardStock.h"
 #include "cards/DeckStandard.h"
-#include "core/Core.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
+
+using namespace shadeon::game;
 
 namespace {
 

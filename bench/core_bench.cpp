@@ -17,6 +17,7 @@
 #include "core/Behaviour.h"
 #include "core/ClassBuilder.h"
 #include "core/ClassRegistry.h"
+#include "core/Log.h"
 #include "core/Ref.h"
 #include "core/Routine.h"
 #include "core/SceneManager.h"

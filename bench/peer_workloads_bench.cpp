@@ -34,6 +34,7 @@
 #include "core/ClassRegistry.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
+#include "core/Time.h"
 #include "core/World.h"
 #include "math/Quat.h"
 #include "nav/Nav.h"

@@ -18,6 +18,7 @@
 #include "core/Behaviour.h"
 #include "core/ClassBuilder.h"
 #include "core/SceneObject.h"
+#include "core/Time.h"
 #include "core/World.h"
 #include "physics/Physics.h"
 

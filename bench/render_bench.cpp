@@ -17,9 +17,9 @@
 
 #include "GameClasses.h"
 #include "audio/Audio.h"
-#include "core/Core.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
+#include "core/StaticState.h"
 #include "core/Transform.h"
 #include "core/World.h"
 #include "input/InputConfig.h"

@@ -14,7 +14,9 @@
 
 #include "Probe.h"
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/SceneManager.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 
 namespace shadeon::bench {
 namespace {

@@ -4,7 +4,9 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "core/Core.h"
+#include "core/Application.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 
 namespace shadeon::fuzz {
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "StandardWorld.h"
+#include "core/Application.h"
 #include "core/SceneManager.h"
 #include "core/World.h"
 

@@ -1,5 +1,8 @@
 // config/input.json: read, then the playground played a few frames with it.
 #include "FuzzContent.h"
+#include "core/Application.h"
+#include "core/SceneManager.h"
+#include "core/World.h"
 #include "input/InputConfig.h"
 
 using namespace shadeon;

@@ -1,6 +1,9 @@
 // An input script: parsed, then replayed over the menu and the playground on a phone, frame
 // by frame, as `shadeon run --input` does.
 #include "FuzzContent.h"
+#include "core/Application.h"
+#include "core/SceneManager.h"
+#include "core/World.h"
 #include "input/InputScript.h"
 #include "input/InputSystem.h"
 #include "input/ScriptedInputBackend.h"

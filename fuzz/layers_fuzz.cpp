@@ -2,6 +2,9 @@
 #include <stdexcept>
 
 #include "FuzzContent.h"
+#include "core/Application.h"
+#include "core/SceneManager.h"
+#include "core/World.h"
 
 using namespace shadeon;
 

@@ -1,8 +1,10 @@
 // A prefab file: placed by a scene (its file under a new name each time, as the loader keeps
 // prefabs it has read), then a few frames played.
 #include "FuzzContent.h"
+#include "core/Application.h"
 #include "core/SceneDescription.h"
 #include "core/SceneManager.h"
+#include "core/World.h"
 
 using namespace shadeon;
 

@@ -1,7 +1,9 @@
 // A scene file: prepared and built by the scene loader, then a few frames played.
 #include "FuzzContent.h"
+#include "core/Application.h"
 #include "core/SceneDescription.h"
 #include "core/SceneManager.h"
+#include "core/World.h"
 
 using namespace shadeon;
 

@@ -16,8 +16,12 @@
 #include <fmt/format.h>
 
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/Application.h"
+#include "core/Log.h"
 #include "core/Random.h"
+#include "core/SceneManager.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "input/InputScript.h"
 #include "input/InputSystem.h"
 #include "input/ScriptedInputBackend.h"

@@ -5,6 +5,7 @@
 #include "Runner.h"
 #include "check/SceneCheck.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 
 namespace shadeon::app {
 

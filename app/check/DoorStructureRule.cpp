@@ -11,6 +11,8 @@
 #include "doors/DoorRotation.h"
 #include "doors/DoorTrigger.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::app::check {
 
 namespace {

@@ -9,6 +9,8 @@
 #include "core/World.h"
 #include "horror/Check_obj.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::app::check {
 
 void DuplicateNameRule::check(const CheckContext& context, std::vector<Finding>& out) const {

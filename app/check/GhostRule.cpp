@@ -15,6 +15,8 @@
 #include <limits>
 #include <sstream>
 
+using namespace shadeon::game;
+
 namespace shadeon::app::check {
 
 namespace {

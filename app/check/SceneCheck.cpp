@@ -13,6 +13,7 @@
 #include "check/SwitchListRule.h"
 #include "check/TagLookupRule.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 #include "core/SceneManager.h"
 #include "core/World.h"
 

@@ -5,6 +5,8 @@
 #include "core/Component.h"
 #include "flow/LoadingScreen.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::app::check {
 
 std::optional<std::string> loaderTarget(const Component& component) {

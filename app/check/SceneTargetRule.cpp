@@ -7,6 +7,8 @@
 #include "flow/mainmenu.h"
 #include "ui/UiButton.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::app::check {
 
 void SceneTargetRule::check(const CheckContext& context, std::vector<Finding>& out) const {

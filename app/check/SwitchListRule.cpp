@@ -7,6 +7,8 @@
 #include "flow/SwitchObjects.h"
 #include "horror/StoryTrigger.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::app::check {
 
 void SwitchListRule::check(const CheckContext& context, std::vector<Finding>& out) const {

@@ -13,6 +13,8 @@
 #include "core/Transform.h"
 #include "flow/StartSwitches.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::app::check {
 
 namespace {

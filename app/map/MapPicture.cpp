@@ -17,6 +17,8 @@
 #include "physics/BoxCollider.h"
 #include "ui/GlyphCache.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::app::map {
 
 namespace {

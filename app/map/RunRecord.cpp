@@ -13,6 +13,8 @@
 #include "core/Application.h"
 #include "physics/CharacterController.h"
 
+using namespace shadeon::game;
+
 namespace shadeon::app::map {
 
 namespace {

@@ -9,7 +9,9 @@
 namespace shadeon {
 class World;
 }
+namespace shadeon::game {
 class GhostPursuer;
+}
 
 namespace shadeon::app::map {
 
@@ -59,7 +61,7 @@ private:
     std::vector<std::pair<std::string, float>> leafStart_;  // door leaves seen, with starts_
     std::vector<Quat> starts_;           // each leaf's first rotation
     std::vector<std::string> aliveLast_;  // ghosts whose aiziji was on last frame
-    std::vector<Ref<GhostPursuer>> ghosts_;
+    std::vector<Ref<game::GhostPursuer>> ghosts_;
     Vec3 lastPlayer_, beforeLast_;  // the player this frame and the one before
 };
 

@@ -7,6 +7,7 @@
 
 #include "core/DataDocument.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 #include "core/SceneManager.h"
 #include "core/World.h"
 

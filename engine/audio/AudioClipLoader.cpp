@@ -4,6 +4,7 @@
 
 #include "audio/detail/SoundFiles.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 
 namespace shadeon {
 

@@ -232,6 +232,14 @@ struct EnumNames;
         static constexpr std::string_view names[] = {__VA_ARGS__};                     \
         static constexpr const char* typeName = #EnumType;                             \
     }
+// The same for an enumeration declared in namespace `Scope`, written outside every namespace;
+// the data names it without the scope.
+#define SHADEON_ENUM_IN(Scope, EnumType, ...)                                          \
+    template <>                                                                        \
+    struct shadeon::EnumNames<Scope::EnumType> {                                       \
+        static constexpr std::string_view names[] = {__VA_ARGS__};                     \
+        static constexpr const char* typeName = #EnumType;                             \
+    }
 
 void readEnumValue(int& out, const DataNode& n, const std::string_view* names, std::size_t count);
 

@@ -9,6 +9,7 @@
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
 #include "core/World.h"
+#include "core/SceneBuildAccess.h"
 
 namespace shadeon {
 
@@ -27,7 +28,7 @@ public:
             for (const Made& m : components_) editorReset(*m.component);
             for (const Made& m : components_) applyFields(*m.component, *m.object, *m.desc);
         } catch (...) {
-            for (SceneObject* r : roots_) world_.destroyDetached(*r);
+            for (SceneObject* r : roots_) SceneBuildAccess::destroyDetached(world_, *r);
             throw;
         }
         return roots_;
@@ -68,7 +69,7 @@ private:
 
     SceneObject& make(uint32_t index, SceneObject* parent) {
         const ObjectDesc& d = object(index);
-        SceneObject& o = world_.newDetachedObject(std::string(d.name), d.componentCount + 1);
+        SceneObject& o = SceneBuildAccess::newDetachedObject(world_, std::string(d.name), d.componentCount + 1);
         if (!parent) roots_.push_back(&o);  // from here on a failure discards it with its subtree
         made_[index] = &o;
         o.setTag(std::string(d.tag));
@@ -78,7 +79,7 @@ private:
         t.setLocalRotation(d.rotation);
         t.setLocalScale(d.scale);
         if (parent) t.setParent(&parent->transform(), false);
-        if (!d.active) world_.setInitialActive(o, false);
+        if (!d.active) SceneBuildAccess::setInitialActive(world_, o, false);
         for (uint32_t k = d.firstComponent; k != kNoDesc; k = d_.components[k].next) {
             const ComponentDesc& c = d_.components[k];
             Component* made = nullptr;

@@ -1,10 +1,8 @@
 #pragma once
 // The parsed, prefab-expanded form of a scene or prefab file: what the background half of a
 // load produces and the main-thread builder turns into objects. Engine-internal.
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,9 +16,7 @@
 
 namespace shadeon {
 
-class ClassRegistry;
 class DataDocument;
-class Layers;
 
 // A refused scene, prefab or field value; the message names the file, object path and field.
 class SceneDataError : public std::runtime_error {
@@ -97,37 +93,5 @@ struct SceneDescription {
 
     const std::string& fileOf(int scope) const { return scopes[static_cast<std::size_t>(scope)].file; }
 };
-
-// Shared parsed prefab files, safe to use from loading threads.
-class PrefabFiles {
-public:
-    // Throws SceneDataError when the file is missing or not valid JSON.
-    std::shared_ptr<const DataDocument> get(const std::string& contentRoot, const std::string& name);
-    void clear();
-
-private:
-    std::mutex mutex_;
-    std::unordered_map<std::string, std::shared_ptr<const DataDocument>> files_;
-};
-
-// Where a scene or prefab file lives below the content root; false for names that could
-// leave the folder ("..", absolute paths, backslashes).
-bool isSafeAssetName(const std::string& name);
-std::string sceneFilePath(const std::string& sceneName);    // "scenes/NAME.json"
-std::string prefabFilePath(const std::string& prefabName);  // "scenes/prefabs/NAME.json"
-
-// Reads and expands a scene file. `progress` (if given) moves from 0 towards 0.9.
-// Throws SceneDataError.
-std::shared_ptr<const SceneDescription> prepareScene(const std::string& contentRoot, const std::string& sceneName,
-                                                     const ClassRegistry& classes, const Layers& layers,
-                                                     PrefabFiles& prefabs, std::atomic<float>* progress);
-// The same for a prefab file on its own (a template for scripts to copy).
-std::shared_ptr<const SceneDescription> preparePrefab(const std::string& contentRoot, const std::string& prefabName,
-                                                      const ClassRegistry& classes, const Layers& layers,
-                                                      PrefabFiles& prefabs);
-// Parses scene text held in memory (tests, tools). `fileName` is used in messages.
-std::shared_ptr<const SceneDescription> prepareSceneText(const std::string& text, const std::string& fileName,
-                                                         const std::string& contentRoot, const ClassRegistry& classes,
-                                                         const Layers& layers, PrefabFiles& prefabs);
 
 }  // namespace shadeon

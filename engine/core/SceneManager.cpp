@@ -7,8 +7,10 @@
 #include "core/ClassRegistry.h"
 #include "core/SceneBuilder.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 #include "core/ScenePreparationStep.h"
 #include "core/World.h"
+#include "core/SceneBuildAccess.h"
 
 namespace shadeon {
 
@@ -135,7 +137,7 @@ void SceneManager::activate(const SceneDescription& description) {
 
 void SceneManager::activatePrepared(const SceneDescription& description, PreparedWork& work) {
     std::vector<SceneObject*> roots = buildScene(world_, description);
-    world_.unloadSceneObjects();
+    SceneBuildAccess::unloadSceneObjects(world_);
     activeName_ = description.name;
     for (auto& w : work) {
         try {
@@ -144,7 +146,7 @@ void SceneManager::activatePrepared(const SceneDescription& description, Prepare
             world_.log().error(std::string("Scene preparation failed: ") + e.what());
         }
     }
-    world_.attachRoots(roots);
+    SceneBuildAccess::attachRoots(world_, roots);
     auto listeners = listeners_;
     for (auto& [id, fn] : listeners) {
         try {
@@ -215,7 +217,7 @@ SceneObject* SceneManager::prefabTemplate(std::string_view name) {
         auto d = preparePrefab(contentRoot_, n, classes, world_.layers(), *prefabs_);
         std::vector<SceneObject*> roots = buildScene(world_, *d);
         result = roots.front();
-        world_.markTemplate(*result);
+        SceneBuildAccess::markTemplate(world_, *result);
         templates_[n] = Ref<SceneObject>(result);
     } catch (const std::exception& e) {
         world_.log().error("Prefab '" + n + "' cannot be loaded: " + e.what());

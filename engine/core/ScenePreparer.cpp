@@ -1,3 +1,5 @@
+#include "core/ScenePreparer.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>

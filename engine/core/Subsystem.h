@@ -4,14 +4,8 @@ namespace shadeon {
 
 class World;
 
-// An engine module's hooks into the frame (physics, input, audio, rendering). The world calls
-// them in the order of the frame:
-//   frameBegin            input snapshot
-//   per fixed step: start steps not yet run, fixed-step handlers, physicsStep, afterPhysicsStep
-//                   (trigger notifications), routines waiting for a fixed step
-//   start steps not yet run, frame handlers, afterFrameStep (navigation agents move), routines
-//   and delayed calls, late handlers
-//   render; end-of-frame routines; destruction; scene switch; frameEnd
+// An engine module's hooks into the frame (physics, input, audio, rendering). Where each hook
+// runs in the frame, and in which order the systems get it, is in docs/ARCHITECTURE.md.
 class Subsystem {
 public:
     virtual ~Subsystem() = default;

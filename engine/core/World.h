@@ -137,22 +137,9 @@ public:
     void logCallbackError(const Component& c, const char* step, const char* what);
     // The same for a callback that may have destroyed its own component.
     void logCallbackError(const Ref<Component>& c, const ClassInfo& cls, const char* step, const char* what);
-    // Builds nothing; attaches a detached, fully built subtree at the scene root (or the template
-    // library) and activates it.
-    void attachRoot(SceneObject& root, bool persistent = false);
-    // Attaches the roots of a new scene together: every creation step sees the whole scene.
-    void attachRoots(const std::vector<SceneObject*>& roots);
-    // A detached object with only a transform; room is made for `componentCapacity` components
-    // (the transform included).
-    SceneObject& newDetachedObject(std::string name, std::size_t componentCapacity = 1);
-    // Sets the own active flag of an object that is still being built (no change is reported).
-    void setInitialActive(SceneObject& object, bool active);
-    void markTemplate(SceneObject& root);
-    // Ends every object of the current scene that does not survive loads.
-    void unloadSceneObjects();
-    void destroyDetached(SceneObject& root);
 
 private:
+    friend class SceneBuildAccess;  // the scene loader's and scene manager's calls, below
     friend class SceneObject;
     friend class Component;
     friend class Transform;
@@ -190,6 +177,22 @@ private:
     // re-targeting once every copy exists.
     SceneObject& cloneTree(const SceneObject& original, CloneMap& map, std::vector<Component*>& remaps);
     SceneObject& instantiateImpl(const SceneObject& original, Transform* parent, const Vec3* position, const Quat* rotation);
+
+    // ---- building and ending scenes (through SceneBuildAccess)
+    // Builds nothing; attaches a detached, fully built subtree at the scene root (or the template
+    // library) and activates it.
+    void attachRoot(SceneObject& root, bool persistent = false);
+    // Attaches the roots of a new scene together: every creation step sees the whole scene.
+    void attachRoots(const std::vector<SceneObject*>& roots);
+    // A detached object with only a transform; room is made for `componentCapacity` components
+    // (the transform included).
+    SceneObject& newDetachedObject(std::string name, std::size_t componentCapacity = 1);
+    // Sets the own active flag of an object that is still being built (no change is reported).
+    void setInitialActive(SceneObject& object, bool active);
+    void markTemplate(SceneObject& root);
+    // Ends every object of the current scene that does not survive loads.
+    void unloadSceneObjects();
+    void destroyDetached(SceneObject& root);
 
     Time time_;
     Log log_;

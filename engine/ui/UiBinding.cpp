@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "core/ClassRegistry.h"
+#include "core/Log.h"
 #include "core/SceneObject.h"
 #include "core/World.h"
 

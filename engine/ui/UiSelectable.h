@@ -4,7 +4,7 @@
 
 #include "core/ClassBuilder.h"
 #include "core/Component.h"
-#include "core/World.h"
+#include "core/SceneObject.h"
 #include "ui/UiBinding.h"
 #include "ui/UiListeners.h"
 
@@ -37,14 +37,17 @@ protected:
     void fire(const UiListeners<Args...>& listeners, const std::vector<UiBinding>& bindings, const HandlerArg& value,
               const Values&... values) {
         World& w = world();
+        Log& log = worldLog();
         const std::string where = object().path();
         const auto calls = listeners.snapshot();
         const std::vector<UiBinding> bound = bindings;
-        callUiListeners(calls, w.log(), where, values...);
+        callUiListeners(calls, log, where, values...);
         for (const UiBinding& b : bound) b.invoke(w, value, where);
     }
 
 private:
+    Log& worldLog() const;
+
     bool interactable_ = true;
     int lastListenerId_ = 0;
 };

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "core/Log.h"
+#include "core/Ref.h"
 #include "core/SceneObject.h"
+#include "core/Time.h"
 #include "core/World.h"
 #include "input/Input.h"
 #include "render/Screen.h"

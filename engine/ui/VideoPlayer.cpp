@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Log.h"
 #include "core/SceneObject.h"
+#include "core/Time.h"
 #include "core/World.h"
 #include "video/VideoLibrary.h"
 

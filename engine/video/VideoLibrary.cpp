@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 #include "core/SceneManager.h"
 #include "core/World.h"
 

@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "cards/CardAtlas.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+
+namespace shadeon::game {
 
 // Which source pictures an atlas texture is made of, for the tool that builds it. The game only
 // checks it.
@@ -34,3 +37,5 @@ public:
         c.field("List", &AtlasDesc::List);
     }
 };
+
+}  // namespace shadeon::game

@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "math/Scalar.h"
 #include "render/Mesh.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
+
+namespace shadeon::game {
 
 using shadeon::Color;
 using shadeon::Vec2;
@@ -311,3 +319,5 @@ void Card::describe(shadeon::ClassBuilder<Card>& c) {
     c.field("Definition", &Card::Definition);
     c.handler("Rebuild", &Card::Rebuild);
 }
+
+}  // namespace shadeon::game

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cards/CardDef.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "math/Color.h"
 #include "math/Vec2.h"
 #include "math/Vec3.h"
@@ -14,6 +14,8 @@
 namespace shadeon {
 struct Mesh;
 }
+
+namespace shadeon::game {
 
 // A playing card whose mesh is built at run time from its definition: a paper front with rounded
 // corners, pips, coloured corner indices, court pictures and a back, one sub-mesh and one
@@ -86,3 +88,5 @@ private:
     void assemble(CardMesh& mesh);
     void fly();
 };
+
+}  // namespace shadeon::game

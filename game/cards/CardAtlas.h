@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "cards/CardShape.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // The named shapes of one or more atlas textures.
 class CardAtlas : public shadeon::Behaviour {
@@ -17,3 +19,5 @@ public:
         c.name("CardAtlas").base<shadeon::Behaviour>().field("ShapeList", &CardAtlas::ShapeList);
     }
 };
+
+}  // namespace shadeon::game

@@ -12,6 +12,8 @@
 #include "cards/GameButton.h"
 #include "core/ClassRegistry.h"
 
+namespace shadeon::game {
+
 void registerCardClasses() {
     using shadeon::registerClass;
     registerClass<CardAtlas>();
@@ -25,3 +27,5 @@ void registerCardClasses() {
     registerClass<GameButton>();
     registerClass<DepthSort>();
 }
+
+}  // namespace shadeon::game

@@ -1,6 +1,9 @@
 #include "cards/CardDeck.h"
+#include "core/Random.h"
 
 #include <utility>
+
+namespace shadeon::game {
 
 void CardDeck::Reset() {
     m_cards.clear();
@@ -23,3 +26,5 @@ const CardDef* CardDeck::Pop() {
     m_cards.pop_back();
     return top;
 }
+
+}  // namespace shadeon::game

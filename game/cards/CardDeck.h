@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "cards/CardDef.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // Count copies of one definition in a deck's composition.
 struct DeckItem {
@@ -35,3 +37,5 @@ public:
         c.name("CardDeck").base<shadeon::Behaviour>().field("m_itemList", &CardDeck::m_itemList);
     }
 };
+
+}  // namespace shadeon::game

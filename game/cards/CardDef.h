@@ -3,8 +3,11 @@
 
 #include "cards/CardAtlas.h"
 #include "cards/CardStock.h"
+#include "core/Behaviour.h"
 #include "core/ClassBuilder.h"
 #include "core/Ref.h"
+
+namespace shadeon::game {
 
 // What one card shows, by shape id: its corner index, suit symbol, pip pattern and, for court
 // cards, a picture.
@@ -38,3 +41,5 @@ public:
         c.name("CardDefinition").base<shadeon::Behaviour>().field("Data", &CardDefinition::Data);
     }
 };
+
+}  // namespace shadeon::game

@@ -1,7 +1,14 @@
 #include "cards/CardGame.h"
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "render/MeshRenderer.h"
+
+namespace shadeon::game {
 
 using shadeon::Ref;
 using shadeon::Vec3;
@@ -179,3 +186,5 @@ void CardGame::describe(shadeon::ClassBuilder<CardGame>& c) {
     c.handler("OnReset", &CardGame::StartReset).handler("OnStop", &CardGame::StartStop);
     c.handler("ShowMessage", &CardGame::ShowMessage);
 }
+
+}  // namespace shadeon::game

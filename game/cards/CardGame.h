@@ -5,7 +5,11 @@
 
 #include "cards/Card.h"
 #include "cards/CardDeck.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+
+namespace shadeon::game {
 
 // A blackjack table: the player against a dealer, one deck reshuffled for every game. The keys
 // F1 (reset), F2 (hit) and F3 (stop) and the three button children drive it; three message
@@ -56,4 +60,6 @@ private:
     static shadeon::Routine OnStop(shadeon::Ref<CardGame> self);
 };
 
-SHADEON_ENUM(CardGame::GameState, "Invalid", "Started", "PlayerBusted", "Resolving", "DealerWins", "PlayerWins", "NobodyWins");
+}  // namespace shadeon::game
+
+SHADEON_ENUM_IN(shadeon::game, CardGame::GameState, "Invalid", "Started", "PlayerBusted", "Resolving", "DealerWins", "PlayerWins", "NobodyWins");

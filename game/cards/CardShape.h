@@ -4,6 +4,8 @@
 #include "core/ClassBuilder.h"
 #include "math/Vec2.h"
 
+namespace shadeon::game {
+
 // One named picture of an atlas: a rectangle of texture coordinates on one texture.
 struct CardShape {
     std::string Id;
@@ -21,3 +23,5 @@ struct CardShape {
         r.field("Id", &CardShape::Id).field("Image", &CardShape::Image).field("Min", &CardShape::Min).field("Max", &CardShape::Max);
     }
 };
+
+}  // namespace shadeon::game

@@ -1,6 +1,10 @@
 #include "cards/CardStock.h"
+#include "core/Behaviour.h"
+#include "core/Log.h"
 
 #include <algorithm>
+
+namespace shadeon::game {
 
 void CardStock::Validate() {
     if (Smooth < 0) Smooth = 0;
@@ -20,3 +24,5 @@ void CardStock::describe(shadeon::ClassBuilder<CardStock>& c) {
     c.field("CornerSize", &S::CornerSize).field("Border", &S::Border).field("DefaultMaterial", &S::DefaultMaterial);
     c.field("TwoSided", &S::TwoSided);
 }
+
+}  // namespace shadeon::game

@@ -1,9 +1,11 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "math/Vec2.h"
 #include "render/Material.h"
+
+namespace shadeon::game {
 
 // The physical card: size, margin, corner rounding, the paper and back shapes and the material
 // template every card texture is drawn with.
@@ -28,3 +30,5 @@ public:
 
     static void describe(shadeon::ClassBuilder<CardStock>& c);
 };
+
+}  // namespace shadeon::game

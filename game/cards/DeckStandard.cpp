@@ -1,6 +1,10 @@
 #include "cards/DeckStandard.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
 
 #include <string>
+
+namespace shadeon::game {
 
 void DeckStandard::Initialize() {
     CardDeck::Initialize();
@@ -22,3 +26,5 @@ void DeckStandard::Initialize() {
         }
     }
 }
+
+}  // namespace shadeon::game

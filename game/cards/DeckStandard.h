@@ -1,5 +1,9 @@
 #pragma once
 #include "cards/CardDeck.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+
+namespace shadeon::game {
 
 // The 52 cards of a four-suit deck, every one on the same atlas and stock.
 class DeckStandard : public CardDeck {
@@ -14,3 +18,5 @@ public:
         c.name("DeckStandard").base<CardDeck>().field("Atlas", &DeckStandard::Atlas).field("Stock", &DeckStandard::Stock);
     }
 };
+
+}  // namespace shadeon::game

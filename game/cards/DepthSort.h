@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // Marks the table camera. Our renderer already orders transparent objects by their distance
 // along the view direction, which is what the flat, overlapping cards need, so the marker has
@@ -8,3 +10,5 @@ class DepthSort : public shadeon::Behaviour {
 public:
     static void describe(shadeon::ClassBuilder<DepthSort>& c) { c.name("DepthSort").base<shadeon::Behaviour>(); }
 };
+
+}  // namespace shadeon::game

@@ -4,10 +4,15 @@
 
 #include "cards/CardGame.h"
 #include "cards/DepthSort.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Camera.h"
+
+namespace shadeon::game {
 
 namespace {
 
@@ -39,3 +44,5 @@ void GameButton::onFrame() {
         if (CardGame* game = parent ? parent->object().getComponent<CardGame>() : nullptr) game->OnButton(Message);
     }
 }
+
+}  // namespace shadeon::game

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // A clickable table button: a click of the mouse or a tap whose ray from the table camera hits
 // this object's collider first calls OnButton(Message) on the CardGame of the parent object.
@@ -15,3 +17,5 @@ public:
         c.name("GameButton").base<shadeon::Behaviour>().field("Message", &GameButton::Message);
     }
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+namespace shadeon::game {
+
 namespace {
 std::string number(float v) {
     std::ostringstream out;
@@ -38,3 +40,5 @@ shadeon::FieldAttribute CurveAttribute(const std::string& source, int value1, fl
 shadeon::FieldAttribute StayPositiveAttribute() { return {"StayPositive", {}}; }
 
 shadeon::FieldAttribute TagSelectorAttribute() { return {"TagSelector", {{"UseDefaultTagFieldDrawer", "false"}}}; }
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 
 #include "core/ClassInfo.h"
 
+namespace shadeon::game {
+
 // The door package's four field attributes: editor metadata in the reflection declaration, with
 // no effect at run time.
 
@@ -16,3 +18,5 @@ shadeon::FieldAttribute CurveAttribute(const std::string& source, int value1, fl
 shadeon::FieldAttribute StayPositiveAttribute();
 // The string is picked from the project's tags. [UseDefaultTagFieldDrawer false]
 shadeon::FieldAttribute TagSelectorAttribute();
+
+}  // namespace shadeon::game

@@ -8,6 +8,8 @@
 #include "doors/DoorTrigger.h"
 #include "nav/NavDoorLeaves.h"
 
+namespace shadeon::game {
+
 void registerDoorClasses() {
     using shadeon::registerClass;
     registerClass<DoorRotation>();
@@ -18,3 +20,5 @@ void registerDoorClasses() {
     // Door leaves open and close the ghosts' way through their doorways.
     shadeon::registerDoorLeafClass(shadeon::classInfoOf<DoorRotation>());
 }
+
+}  // namespace shadeon::game

@@ -1,9 +1,14 @@
 #include "doors/DoorDetection.h"
 
+#include "core/Behaviour.h"
 #include "core/Layers.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "physics/Collider.h"
 #include "physics/PhysicsWorld.h"
 #include "render/Camera.h"
+
+namespace shadeon::game {
 
 void DoorDetection::onStart() {
     object().setName("Player");
@@ -89,3 +94,5 @@ void DoorDetection::describe(shadeon::ClassBuilder<DoorDetection>& c) {
     c.field("InTriggerZoneLookingAtTemplate", &D::InTriggerZoneLookingAtTemplate);
     c.field("DebugRay", &D::DebugRay).field("DebugRayColor", &D::DebugRayColor);
 }
+
+}  // namespace shadeon::game

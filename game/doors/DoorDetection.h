@@ -1,10 +1,14 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "math/Color.h"
 #include "physics/RayHit.h"
 #include "physics/VolumeListener.h"
+
+namespace shadeon::game {
 
 // The player's side of the doors: tracks whether the player stands in a zone (a trigger volume
 // whose object name contains "Trigger"), casts the look-at ray for zones that need it, and shows
@@ -52,3 +56,5 @@ private:
     void showLookPrompt();
     shadeon::SceneObject& showPrompt(const shadeon::SceneObject& templ);
 };
+
+}  // namespace shadeon::game

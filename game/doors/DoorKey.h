@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // A marker with no fields and no behaviour: a zone whose Script names DoorKey (with HasScript on)
 // reacts only to colliders whose object carries one.
@@ -7,3 +9,5 @@ class DoorKey : public shadeon::Behaviour {
 public:
     static void describe(shadeon::ClassBuilder<DoorKey>& c) { c.name("DoorKey").base<shadeon::Behaviour>(); }
 };
+
+}  // namespace shadeon::game

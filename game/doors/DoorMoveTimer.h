@@ -1,3 +1,6 @@
+
+namespace shadeon::game {
+
 #pragma once
 
 // The timed progress shared by the door move routines. A move lasts 1 / speed seconds; each step
@@ -29,3 +32,5 @@ private:
     float duration_;
     bool stepped_ = false;
 };
+
+}  // namespace shadeon::game

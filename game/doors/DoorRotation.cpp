@@ -4,8 +4,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "doors/DoorMoveTimer.h"
 #include "doors/RotationTools.h"
+
+namespace shadeon::game {
 
 using shadeon::Quat;
 using shadeon::Vec3;
@@ -181,3 +189,5 @@ void DoorRotation::describe(shadeon::ClassBuilder<DoorRotation>& c) {
     c.field("AngleConvention", &D::AngleConvention).field("AngleConventionNames", &D::AngleConventionNames);
     c.field("AngleConventionValues", &D::AngleConventionValues);
 }
+
+}  // namespace shadeon::game

@@ -2,9 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "doors/RotationTimelineData.h"
 #include "math/Quat.h"
+
+namespace shadeon::game {
 
 // A door that turns about the vertical axis along a timeline of rotation blocks. The trigger
 // zones ask for its next move (Rotate or Swing) and run the returned routine; the door queues
@@ -92,7 +96,9 @@ private:
     static shadeon::Routine swingMove(shadeon::Ref<DoorRotation> door, bool front);
 };
 
-SHADEON_ENUM(DoorRotation::PositionOfHinge, "Left", "Right");
-SHADEON_ENUM(DoorRotation::ScaleOfDoor, "Native3DUnits", "Other");
-SHADEON_ENUM(DoorRotation::PositionOfPivot, "Centered", "CorrectlyPositioned");
-SHADEON_ENUM(DoorRotation::WayOfRotation, "Default", "Shortest");
+}  // namespace shadeon::game
+
+SHADEON_ENUM_IN(shadeon::game, DoorRotation::PositionOfHinge, "Left", "Right");
+SHADEON_ENUM_IN(shadeon::game, DoorRotation::ScaleOfDoor, "Native3DUnits", "Other");
+SHADEON_ENUM_IN(shadeon::game, DoorRotation::PositionOfPivot, "Centered", "CorrectlyPositioned");
+SHADEON_ENUM_IN(shadeon::game, DoorRotation::WayOfRotation, "Default", "Shortest");

@@ -1,6 +1,12 @@
 #include "doors/DoorSound.h"
 
 #include "audio/AudioSource.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
+
+namespace shadeon::game {
 
 namespace {
 constexpr const char* kKeys[] = {"opening", "opened", "closing", "closed", "locked"};
@@ -104,3 +110,5 @@ void DoorSound::describe(shadeon::ClassBuilder<DoorSound>& c) {
     c.field("LockedPitch", &D::LockedPitch).field("LockedOffset", &D::LockedOffset);
     c.field("AdClips", &D::AdClips);
 }
+
+}  // namespace shadeon::game

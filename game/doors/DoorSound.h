@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "audio/AudioClip.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 
 namespace shadeon {
 class AudioSource;
 }
+
+namespace shadeon::game {
 
 // The sounds of a door: five slots keyed by the names the trigger zones pass. "opening" and
 // "closing" are asked for when a move starts, "opened" and "closed" right after (their Offset
@@ -61,3 +64,5 @@ private:
     Slot slot(int index);
     static shadeon::Routine previewRoutine(shadeon::Ref<DoorSound> self);
 };
+
+}  // namespace shadeon::game

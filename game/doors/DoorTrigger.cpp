@@ -1,6 +1,10 @@
 #include "doors/DoorTrigger.h"
 
+#include "core/Behaviour.h"
 #include "core/ClassRegistry.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "doors/DoorAttributes.h"
 #include "doors/DoorDetection.h"
 #include "doors/DoorRotation.h"
@@ -8,6 +12,8 @@
 #include "doors/RotationTools.h"
 #include "input/Input.h"
 #include "physics/Collider.h"
+
+namespace shadeon::game {
 
 namespace {
 // Code points of a UTF-8 string: every byte that does not continue a sequence starts one.
@@ -188,3 +194,5 @@ void DoorTrigger::describe(shadeon::ClassBuilder<DoorTrigger>& c) {
     c.field("IsSpecificObject", &T::IsSpecificObject).field("IsObject", &T::IsObject);
     c.field("ShowTriggerZones", &T::ShowTriggerZones);
 }
+
+}  // namespace shadeon::game

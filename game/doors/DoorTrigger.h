@@ -1,8 +1,12 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "physics/VolumeListener.h"
+
+namespace shadeon::game {
 
 class DoorDetection;
 class DoorRotation;
@@ -82,4 +86,6 @@ private:
     shadeon::Ref<DoorRotation> movedDoor_;
 };
 
-SHADEON_ENUM(DoorTrigger::TypeOfCollider, "Cubic", "Spherical");
+}  // namespace shadeon::game
+
+SHADEON_ENUM_IN(shadeon::game, DoorTrigger::TypeOfCollider, "Cubic", "Spherical");

@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include "core/ClassBuilder.h"
 #include "doors/DoorAttributes.h"
 #include "math/Scalar.h"
+
+namespace shadeon::game {
 
 namespace {
 constexpr int kSingle = static_cast<int>(RotationTimelineData::TypeOfRotation::SingleRotation);
@@ -43,3 +46,5 @@ void RotationTimelineData::describe(shadeon::RecordBuilder<RotationTimelineData>
     r.field("CustomCurve", &D::CustomCurve).attribute(CurveAttribute("RotationCurve", kCustom, 0, 0, 1, 1));
     r.field("TimesMoveable", &D::TimesMoveable).attribute(ConditionalEnumHideAttribute("RotationType", kLooped, kSwing));
 }
+
+}  // namespace shadeon::game

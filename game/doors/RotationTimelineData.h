@@ -4,6 +4,8 @@
 #include "core/ClassBuilder.h"
 #include "math/Curve.h"
 
+namespace shadeon::game {
+
 // One block of a door's rotation timeline: a kind of movement with its angles, speed and easing.
 struct RotationTimelineData {
     enum class TypeOfRotation : int32_t { SingleRotation = 0, LoopedRotation = 1, SwingRotation = 2 };
@@ -42,7 +44,9 @@ struct RotationTimelineData {
     static void describe(shadeon::RecordBuilder<RotationTimelineData>& r);
 };
 
-SHADEON_ENUM(RotationTimelineData::TypeOfRotation, "SingleRotation", "LoopedRotation", "SwingRotation");
-SHADEON_ENUM(RotationTimelineData::InitialSwingState, "Front", "Middle", "Back");
-SHADEON_ENUM(RotationTimelineData::RotationCurvePreset, "Custom", "Linear", "EaseIn", "EaseOut", "Smoothstep",
+}  // namespace shadeon::game
+
+SHADEON_ENUM_IN(shadeon::game, RotationTimelineData::TypeOfRotation, "SingleRotation", "LoopedRotation", "SwingRotation");
+SHADEON_ENUM_IN(shadeon::game, RotationTimelineData::InitialSwingState, "Front", "Middle", "Back");
+SHADEON_ENUM_IN(shadeon::game, RotationTimelineData::RotationCurvePreset, "Custom", "Linear", "EaseIn", "EaseOut", "Smoothstep",
              "Smootherstep", "Exponential", "Hermite");

@@ -1,7 +1,14 @@
 #include "doors/RotationTools.h"
 
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "doors/DoorMoveTimer.h"
 #include "math/Curve.h"
+
+namespace shadeon::game {
 
 namespace OrrinDoorSystem {
 
@@ -34,3 +41,5 @@ shadeon::Routine RotationTools::Rotate(shadeon::SceneObject& door, float StartAn
 }
 
 }  // namespace OrrinDoorSystem
+
+}  // namespace shadeon::game

@@ -1,6 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Routine.h"
+#include "core/SceneObject.h"
 #include "math/Quat.h"
+
+namespace shadeon::game {
 
 namespace OrrinDoorSystem {
 
@@ -24,3 +27,5 @@ public:
 };
 
 }  // namespace OrrinDoorSystem
+
+}  // namespace shadeon::game

@@ -1,9 +1,14 @@
 #include "flow/AudioVolumeTest.h"
 
 #include "audio/AudioSource.h"
+#include "core/Behaviour.h"
+#include "core/SceneObject.h"
+#include "core/TextFormat.h"
 #include "ui/UiSlider.h"
 #include "ui/UiText.h"
 #include "ui/UiToggle.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -41,3 +46,5 @@ void AudioVolumeTest::describe(ClassBuilder<AudioVolumeTest>& c) {
     c.field("adoVolumeTxt", &AudioVolumeTest::adoVolumeTxt).field("adoMuteTgl", &AudioVolumeTest::adoMuteTgl);
     c.handler("ValueChangeCheck", &AudioVolumeTest::ValueChangeCheck).handler("SetMute", &AudioVolumeTest::SetMute);
 }
+
+}  // namespace shadeon::game

@@ -1,6 +1,7 @@
 #pragma once
 #include "audio/AudioClip.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 
 namespace shadeon {
 class AudioSource;
@@ -8,6 +9,8 @@ class UiSlider;
 class UiText;
 class UiToggle;
 }  // namespace shadeon
+
+namespace shadeon::game {
 
 // A volume panel: plays adoClp on its own audio source at the slider's volume and shows the
 // volume as a percentage. The mute toggle silences the source while it is on (the slider keeps
@@ -34,3 +37,5 @@ private:
     shadeon::AudioSource* source_ = nullptr;
     bool isOn = false;
 };
+
+}  // namespace shadeon::game

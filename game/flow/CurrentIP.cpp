@@ -1,7 +1,11 @@
 #include "flow/CurrentIP.h"
 
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "io/HostAddress.h"
 #include "ui/UiText.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -14,3 +18,5 @@ void CurrentIP::onStart() {
     if (UiText* text = object().getComponent<UiText>())
         text->setText("当前IP：<color=red>" + GetLocalIP(&world()) + "</color>");
 }
+
+}  // namespace shadeon::game

@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // The lobby's address label: shows the device's first IPv4 address in red, or nothing after
 // "当前IP：" when it has none or the look-up fails.
@@ -13,3 +15,5 @@ public:
 
     static void describe(shadeon::ClassBuilder<CurrentIP>& c) { c.name("CurrentIP").base<shadeon::Behaviour>(); }
 };
+
+}  // namespace shadeon::game

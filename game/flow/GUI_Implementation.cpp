@@ -1,6 +1,11 @@
 #include "flow/GUI_Implementation.h"
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
 #include "render/MeshFilter.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -28,3 +33,5 @@ void GUI_Implementation::describe(ClassBuilder<GUI_Implementation>& c) {
     c.field("points", &GUI_Implementation::points).field("triangles", &GUI_Implementation::triangles);
     c.field("uvs", &GUI_Implementation::uvs).field("normals", &GUI_Implementation::normals);
 }
+
+}  // namespace shadeon::game

@@ -1,9 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "math/Vec2.h"
 #include "math/Vec3.h"
+
+namespace shadeon::game {
 
 // Builds the mesh of its object's mesh filter from the designer's arrays when it is created.
 // Arrays that do not make a mesh (an index out of range, a triangle list not a multiple of
@@ -20,3 +22,5 @@ public:
 
     static void describe(shadeon::ClassBuilder<GUI_Implementation>& c);
 };
+
+}  // namespace shadeon::game

@@ -1,7 +1,13 @@
 #include "flow/LanWalker.h"
 
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "net/NetPlayer.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -15,3 +21,5 @@ void LanWalker::onFrame() {
     t.setPositionAndRotation(t.position() + move.normalized() * (speed * time().frameTime()),
                              Quat::lookRotation(move));
 }
+
+}  // namespace shadeon::game

@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // Walks this device's own figure in the LAN room with the "Horizontal" and "Vertical" axes; the
 // figures of the other players are moved by the network and left alone.
@@ -14,3 +16,5 @@ public:
         c.field("speed", &LanWalker::speed);
     }
 };
+
+}  // namespace shadeon::game

@@ -4,6 +4,8 @@
 
 #include "core/StaticState.h"
 
+namespace shadeon::game {
+
 // A load-name holder: a lazily created shared instance whose loadName names the scene its
 // loader loads. The instance lives for the rest of the run (reset only between tests).
 template <class Self>
@@ -56,3 +58,5 @@ class Globalmenu : public LoadNameHolder<Globalmenu> {
 public:
     Globalmenu() : LoadNameHolder("MENU") {}
 };
+
+}  // namespace shadeon::game

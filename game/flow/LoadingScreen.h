@@ -3,10 +3,15 @@
 #include <string>
 #include <thread>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "core/SceneLoad.h"
 #include "flow/LoadNameHolder.h"
 #include "ui/UiSlider.h"
 #include "ui/UiText.h"
+
+namespace shadeon::game {
 
 // The count a progress value lets the screen climb to: the progress in percent, truncated.
 inline int loadingTarget(float progress) { return static_cast<int>(progress * 100); }
@@ -15,8 +20,17 @@ inline int loadingTarget(float progress) { return static_cast<int>(progress * 10
 // counts 1..100 on the slider and text one step per frame (never past the real progress), then
 // lets the loaded scene replace the screen. A scene that cannot be loaded, whether its load fails
 // before it is ready or when it is built, sends the player back to the menu loader's scene.
+class LoadingScreenBase : public shadeon::Behaviour {
+protected:
+    // Starts loading `target` in the background, its switch held back.
+    std::shared_ptr<shadeon::SceneLoad> startLoad(const std::string& target);
+    // The target cannot be loaded (the reason is in the log): back to the menu loader's scene,
+    // unless that is the target itself, which would fail the same way.
+    void fallBack(const std::string& target);
+};
+
 template <class Holder>
-class LoadingScreen : public shadeon::Behaviour {
+class LoadingScreen : public LoadingScreenBase {
 public:
     shadeon::Ref<shadeon::UiSlider> m_Slider;
     shadeon::Ref<shadeon::UiText> m_Text;
@@ -32,8 +46,7 @@ public:
         int displayProgress = 0;
         int toProgress = 0;
         const std::string target = Holder::GetInstance()->loadName;
-        std::shared_ptr<shadeon::SceneLoad> op = world().scenes().loadSceneInBackground(target);
-        op->setAllowActivation(false);
+        std::shared_ptr<shadeon::SceneLoad> op = startLoad(target);
         for (;;) {
             const float progress = op->progress();
             if (progress >= 0.9f) break;
@@ -66,19 +79,6 @@ public:
             }
             if (op->isDone()) co_return;
         }
-    }
-
-private:
-    // The target cannot be loaded (the reason is in the log): back to the menu loader's scene,
-    // unless that is the target itself, which would fail the same way.
-    void fallBack(const std::string& target) {
-        const std::string menu = Globalmenu::GetInstance()->loadName;
-        if (menu == target) {
-            world().log().error("Loading screen: '" + target + "' cannot be loaded; staying on the loading screen");
-            return;
-        }
-        world().log().info("Loading screen: '" + target + "' cannot be loaded; back to '" + menu + "'");
-        world().scenes().loadScene(menu);
     }
 
 protected:
@@ -117,3 +117,5 @@ class Loadingmenu : public LoadingScreen<Globalmenu> {
 public:
     static void describe(shadeon::ClassBuilder<Loadingmenu>& c) { describeLoader(c, "Loadingmenu"); }
 };
+
+}  // namespace shadeon::game

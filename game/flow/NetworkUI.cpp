@@ -1,8 +1,14 @@
 #include "flow/NetworkUI.h"
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "net/NetworkManager.h"
 #include "ui/UiButton.h"
 #include "ui/UiInputField.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -51,3 +57,5 @@ void NetworkUI::describe(ClassBuilder<NetworkUI>& c) {
     c.field("ipInput", &NetworkUI::ipInput);
     c.handler("StartHost", &NetworkUI::StartHost).handler("StartClient", &NetworkUI::StartClient);
 }
+
+}  // namespace shadeon::game

@@ -1,11 +1,14 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 
 namespace shadeon {
 class NetworkManager;
 class UiButton;
 class UiInputField;
 }  // namespace shadeon
+
+namespace shadeon::game {
 
 // The LAN lobby's buttons: host a game, or join the one at the address typed in the field.
 // Fields left empty are found by the object names "HostButton", "ClientButton" and "IPInput".
@@ -29,3 +32,5 @@ private:
     // The world's network manager; null (with a log error) when it has none.
     shadeon::NetworkManager* manager();
 };
+
+}  // namespace shadeon::game

@@ -1,6 +1,11 @@
 #include "flow/SaveTextFile.h"
 
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/World.h"
 #include "io/DeviceFiles.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -43,3 +48,5 @@ void SaveTextFile::describe(ClassBuilder<SaveTextFile>& c) {
     c.name("SaveTextFile").base<Behaviour>();
     c.handler("ReadOutTxt", &SaveTextFile::ReadOutTxt).handler("GetdataFromText", &SaveTextFile::GetdataFromText);
 }
+
+}  // namespace shadeon::game

@@ -2,11 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 namespace shadeon {
 class DeviceFiles;
 }
+
+namespace shadeon::game {
 
 // The device path of the one save file: a checkpoint rewrites it, the menu's resume button
 // counts its lines.
@@ -37,3 +39,5 @@ protected:
     std::string _txtPath;
     std::vector<std::string> Allmytxt;
 };
+
+}  // namespace shadeon::game

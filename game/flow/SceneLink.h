@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // A level designer's way out of a scene: a button calls Load, which loads the scene named by
 // `scene` (a loading screen such as "LoadingSceneMenu", say). The game clock runs again before
@@ -11,15 +13,8 @@ class SceneLink : public shadeon::Behaviour {
 public:
     std::string scene;
 
-    void Load() {
-        world().time().setScale(1);
-        world().scenes().loadScene(scene);
-        leaving_ = true;
-    }
-
-    void onLateFrame() override {
-        if (leaving_) world().time().setScale(1);
-    }
+    void Load();
+    void onLateFrame() override;
 
     static void describe(shadeon::ClassBuilder<SceneLink>& c) {
         c.name("SceneLink").base<shadeon::Behaviour>();
@@ -30,3 +25,5 @@ public:
 private:
     bool leaving_ = false;
 };
+
+}  // namespace shadeon::game

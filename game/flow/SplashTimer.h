@@ -1,5 +1,11 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Time.h"
+
+namespace shadeon::game {
+
+// Loads `scene` at the end of the frame (the splash screens' way on).
+void loadSplashScene(shadeon::Behaviour& splash, const char* scene);
 
 // A timed splash screen: counts its seconds down on the frame time and loads the next scene
 // once fewer than none are left (a frame ending exactly at 0 does not load).
@@ -8,7 +14,7 @@ class SplashTimer : public shadeon::Behaviour {
 public:
     void onFrame() override {
         times = times - time().frameTime();
-        if (times < 0) world().scenes().loadScene(Self::kNextScene);
+        if (times < 0) loadSplashScene(*this, Self::kNextScene);
     }
     float secondsLeft() const { return times; }
 
@@ -34,3 +40,5 @@ public:
     LOGOTWO() : SplashTimer(5.0f) {}
     static void describe(shadeon::ClassBuilder<LOGOTWO>& c) { c.name("LOGOTWO").base<shadeon::Behaviour>(); }
 };
+
+}  // namespace shadeon::game

@@ -1,7 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+
+namespace shadeon::game {
 
 // Level set-up: switches the listed objects on, then the listed objects off, in its start step.
 // Objects that other scripts must find by tag before they are hidden (a death view, say) stay
@@ -23,3 +27,5 @@ public:
         c.field("switchOn", &StartSwitches::switchOn).field("switchOff", &StartSwitches::switchOff);
     }
 };
+
+}  // namespace shadeon::game

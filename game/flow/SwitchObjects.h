@@ -1,7 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+
+namespace shadeon::game {
 
 // A level designer's switch: Switch turns the listed objects on, then the listed objects off.
 // A button calls it (a pause button, a resume button), or it fires by itself, once, in the first
@@ -36,3 +40,5 @@ public:
 private:
     bool fired_ = false;
 };
+
+}  // namespace shadeon::game

@@ -1,7 +1,11 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "ui/UiRawImage.h"
 #include "ui/VideoPlayer.h"
+
+namespace shadeon::game {
 
 // Shows the video player's picture on the raw image of the same object, once there is one.
 class Video : public shadeon::Behaviour {
@@ -20,3 +24,5 @@ private:
     shadeon::Ref<shadeon::VideoPlayer> videoPlayer;
     shadeon::Ref<shadeon::UiRawImage> rawImage;
 };
+
+}  // namespace shadeon::game

@@ -1,9 +1,18 @@
 #include "flow/bl_PauseOptions.h"
 
+#include "core/Behaviour.h"
 #include "core/DeviceSettings.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/TextFormat.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "ui/UiButton.h"
 #include "ui/UiRect.h"
 #include "ui/UiText.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -146,3 +155,5 @@ void bl_PauseOptions::describe(ClassBuilder<bl_PauseOptions>& c) {
         .handler("BlendWight", &bl_PauseOptions::BlendWight)
         .handler("SoftVegetation", &bl_PauseOptions::SoftVegetation);
 }
+
+}  // namespace shadeon::game

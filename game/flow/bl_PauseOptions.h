@@ -1,10 +1,14 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 
 namespace shadeon {
 class DeviceSettings;
 class UiText;
 }  // namespace shadeon
+
+namespace shadeon::game {
 
 // The options panel of the pause menu: builds one button per supported screen resolution,
 // shows an optional frame-rate read-out, and offers handlers that the panel's sliders, toggles
@@ -47,3 +51,5 @@ private:
     int frames = 0;
     float timeleft = 0;
 };
+
+}  // namespace shadeon::game

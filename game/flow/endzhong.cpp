@@ -1,4 +1,9 @@
 #include "flow/endzhong.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -19,3 +24,5 @@ void endzhong::onFrame() {
         if (times < 0) setActive(end, true);
     }
 }
+
+}  // namespace shadeon::game

@@ -1,5 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+
+namespace shadeon::game {
 
 // The timed ending: CA and CA2 are kept off, "sheng" comes on for the last 5 of 28 seconds and
 // "end" is switched on once the time has run out.
@@ -21,3 +25,5 @@ public:
 private:
     float times = 28.0f;
 };
+
+}  // namespace shadeon::game

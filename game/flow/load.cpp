@@ -1,4 +1,10 @@
 #include "flow/load.h"
+#include "core/ClassBuilder.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "core/World.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -17,3 +23,5 @@ void load::describe(ClassBuilder<load>& c) {
     c.name("load").base<SaveTextFile>();
     c.handler("LOADSAVE", &load::LOADSAVE);
 }
+
+}  // namespace shadeon::game

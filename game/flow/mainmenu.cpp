@@ -1,4 +1,10 @@
 #include "flow/mainmenu.h"
+#include "core/Application.h"
+#include "core/Behaviour.h"
+#include "core/SceneManager.h"
+#include "core/World.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -40,3 +46,5 @@ void mainmenu::describe(ClassBuilder<mainmenu>& c) {
     c.handler("GAMESENES2", &mainmenu::GAMESENES2).handler("ENDING", &mainmenu::ENDING);
     c.handler("LAN", &mainmenu::LAN).handler("LANroom", &mainmenu::LANroom).handler("Quit", &mainmenu::Quit);
 }
+
+}  // namespace shadeon::game

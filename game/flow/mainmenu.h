@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // The main menu's button handlers: each loads one scene at once, or ends the game. Buttons in
 // the scenes call them by name.
@@ -33,3 +35,5 @@ public:
 private:
     void load(const char* scene);
 };
+
+}  // namespace shadeon::game

@@ -1,6 +1,9 @@
 #include "flow/saveone.h"
 
+#include "core/ClassBuilder.h"
 #include "io/DeviceFiles.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -18,3 +21,5 @@ bool saveone::SaveText() {
 void saveone::describe(ClassBuilder<saveone>& c) {
     c.name("saveone").base<SaveTextFile>();
 }
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "flow/SaveTextFile.h"
+
+namespace shadeon::game {
 
 // The checkpoint: when its scene starts (or its object is first switched on) it rewrites the
 // save file to the one line "1" and reads it back into the log.
@@ -13,3 +16,5 @@ public:
 
     static void describe(shadeon::ClassBuilder<saveone>& c);
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+
+namespace shadeon::game {
 
 // The LAN room's camera switch: keeps cam1 and cam3 on in every frame (cam2 is not used).
 class startLAN : public shadeon::Behaviour {
@@ -16,3 +20,5 @@ public:
         c.field("cam1", &startLAN::cam1).field("cam2", &startLAN::cam2).field("cam3", &startLAN::cam3);
     }
 };
+
+}  // namespace shadeon::game

@@ -1,6 +1,9 @@
 #include "horror/ChapterGhost.h"
 
+#include "core/SceneObject.h"
 #include "core/Time.h"
+
+namespace shadeon::game {
 
 void ChapterGhost::wake() {
     Alive = true;
@@ -24,3 +27,5 @@ void ChapterGhost::catchPlayer() {
     setActive(ctl1, false);
     setActive(ctl2, false);
 }
+
+}  // namespace shadeon::game

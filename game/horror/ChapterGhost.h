@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/GhostPursuer.h"
+
+namespace shadeon::game {
 
 // The story-chapter ghosts (AI, AItwo, AIthree): each has its own Alive flag and a full catch.
 // Before the first frame: Alive <- true, Target <- "3 GUI Objs", Die <- "die",
@@ -31,3 +34,5 @@ protected:
     void wake() override;
     void catchPlayer() override;
 };
+
+}  // namespace shadeon::game

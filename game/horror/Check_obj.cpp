@@ -1,6 +1,10 @@
 #include "horror/Check_obj.h"
 
+#include "core/Transform.h"
+#include "core/World.h"
 #include "render/Camera.h"
+
+namespace shadeon::game {
 
 void Check_obj::onStart() {
     gb1 = world().find(gbname1);
@@ -16,3 +20,5 @@ void Check_obj::showFacingView() {
     if (gb1) gb1->transform().setRotation(view);
     if (gb2) gb2->transform().setRotation(view);
 }
+
+}  // namespace shadeon::game

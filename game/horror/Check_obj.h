@@ -1,7 +1,10 @@
 #pragma once
 #include <string>
 
+#include "core/SceneObject.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Two objects, found by name before the first frame (active objects only), that show while
 // something is inside the volume and then face the way the main camera looks. Without a main
@@ -28,3 +31,5 @@ private:
 
     ObjectRef gb1, gb2;
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 
 #include "core/StaticState.h"
 
+namespace shadeon::game {
+
 bool DLCAI::Alive = false;
 
 namespace {
@@ -12,3 +14,5 @@ void DLCAI::wake() {
     Alive = true;
     Target = lookUp("3 GUI Objs");
 }
+
+}  // namespace shadeon::game

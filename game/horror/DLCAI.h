@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/GhostPursuer.h"
+
+namespace shadeon::game {
 
 // The extra-chapter ghost: chase 5 m, scream 4.5 m, catch 1.1 m. All DLCAI ghosts share one Alive
 // flag: every ghost's start sets it true, refuge zones (duobi) clear it while something is inside.
@@ -20,3 +23,5 @@ protected:
     void wake() override;
     void catchPlayer() override { setActive(aiziji, false); }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // A locked door's note: shows while something is inside; leaving also hides handMAIN1.
 // Looked up before the first frame: SHUOMING <- "doorlock".
@@ -23,3 +26,5 @@ public:
 private:
     void reveal() { on({SHUOMING}); }
 };
+
+}  // namespace shadeon::game

@@ -1,4 +1,8 @@
 #include "horror/FadeInOut.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+
+namespace shadeon::game {
 
 using shadeon::Color;
 
@@ -29,3 +33,5 @@ void FadeInOut::EndScene() {
     if (shadeon::UiRawImage* image = image_) image->setEnabled(true);
     FadeToBlack();
 }
+
+}  // namespace shadeon::game

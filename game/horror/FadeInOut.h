@@ -1,6 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 #include "ui/UiRawImage.h"
+
+namespace shadeon::game {
 
 // Fades a full-screen raw image from its starting colour to clear when the scene starts: every
 // frame while `sceneStarting`, the colour covers the fraction fadeSpeed x frame time of the way
@@ -33,3 +36,5 @@ private:
 
     shadeon::Ref<shadeon::UiRawImage> image_;
 };
+
+}  // namespace shadeon::game

@@ -1,4 +1,10 @@
 #include "horror/FadeInOutText.h"
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+
+namespace shadeon::game {
 
 void FadeInOutText::onStart() {
     if (useThisText) textToUse = object().getComponent<shadeon::UiText>();
@@ -32,3 +38,5 @@ shadeon::Routine FadeInOutText::fade(shadeon::Ref<shadeon::UiText> text, float f
         co_await shadeon::nextFrame();
     }
 }
+
+}  // namespace shadeon::game

@@ -1,6 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 #include "ui/UiText.h"
+
+namespace shadeon::game {
 
 // Fades a UI text in or out by its alpha, one step per frame: a fade in sets the alpha to 0 and
 // raises it by frame time x speed each frame until it reaches 1, a fade out the other way from 1
@@ -32,3 +35,5 @@ public:
 private:
     shadeon::Routine fade(shadeon::Ref<shadeon::UiText> text, float from, float direction, float speed);
 };
+
+}  // namespace shadeon::game

@@ -1,7 +1,11 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/Time.h"
 #include "horror/FlickerStep.h"
 #include "render/Light.h"
+
+namespace shadeon::game {
 
 // The player's hand light: every frame the flicker step on the light of its own object (taken,
 // with its intensity as the design value, when the object is created).
@@ -21,3 +25,5 @@ private:
     shadeon::Ref<shadeon::Light> light_;
     float baseIntensity_ = 0;
 };
+
+}  // namespace shadeon::game

@@ -1,7 +1,10 @@
 #include "horror/FlickerStep.h"
+#include "core/Transform.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace shadeon::game {
 
 float flickerIntensity(const FlickerState& s, float baseIntensity) {
     if (s.batteryPower > 1) return baseIntensity;
@@ -39,3 +42,5 @@ void flickerStep(FlickerState& s, shadeon::Light* light, float baseIntensity, sh
 
     body.setLocalEuler({15 * s.motionFactor, 0, 0});
 }
+
+}  // namespace shadeon::game

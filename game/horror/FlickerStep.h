@@ -2,6 +2,8 @@
 #include "core/Transform.h"
 #include "render/Light.h"
 
+namespace shadeon::game {
+
 // The hand light's per-frame step, shared by Flashlight and the battery light flash2: the
 // intensity flickers around the design value by a sum of three sines (suppressed while the
 // battery is strong, dimmed as it weakens), and the light's object sways in a small figure of two
@@ -22,3 +24,5 @@ float flickerIntensity(const FlickerState& s, float baseIntensity);
 // One frame of `dt` seconds: sets the light's intensity (when there is a light), advances the
 // phases, places and tilts `body` (the light's own object), updates the motion factor.
 void flickerStep(FlickerState& s, shadeon::Light* light, float baseIntensity, shadeon::Transform& body, float dt);
+
+}  // namespace shadeon::game

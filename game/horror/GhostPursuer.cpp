@@ -1,12 +1,18 @@
 #include "horror/GhostPursuer.h"
 
 #include "core/Random.h"
+#include "core/SceneObject.h"
 #include "core/Time.h"
+#include "core/World.h"
+
+namespace shadeon::game {
 
 namespace {
 // A whole number from min to max, both included.
 int drawInclusive(shadeon::Random& random, int min, int max) { return random.rangeInt(min, max + 1); }
 }  // namespace
+
+shadeon::SceneObject* GhostPursuer::lookUp(std::string_view tag) const { return world().findByTag(tag); }
 
 void GhostPursuer::onStart() {
     wake();
@@ -67,3 +73,5 @@ void GhostPursuer::steerToPlayer() {
 void GhostPursuer::setAnim(const char* name, bool value) {
     if (shadeon::Animator* animator = animator_) animator->setBool(name, value);
 }
+
+}  // namespace shadeon::game

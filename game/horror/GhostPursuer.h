@@ -3,9 +3,13 @@
 
 #include "anim/Animator.h"
 #include "audio/AudioSource.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "horror/GhostRules.h"
 #include "nav/NavAgent.h"
+
+namespace shadeon::game {
 
 // What the four ghost pursuers share. A ghost wanders between random points of the level; while
 // it is alive and its Target is within the chase radius it shows its eyes, sets the animator
@@ -55,7 +59,7 @@ protected:
     virtual void catchPlayer() = 0;
 
     // The active object carrying `tag`, or null.
-    shadeon::SceneObject* lookUp(std::string_view tag) const { return world().findByTag(tag); }
+    shadeon::SceneObject* lookUp(std::string_view tag) const;
     static void setActive(shadeon::SceneObject* o, bool active) {
         if (o) o->setActive(active);
     }
@@ -72,3 +76,5 @@ private:
     shadeon::Ref<shadeon::Animator> animator_;
     shadeon::Ref<shadeon::NavAgent> agent_;
 };
+
+}  // namespace shadeon::game

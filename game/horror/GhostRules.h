@@ -1,3 +1,6 @@
+
+namespace shadeon::game {
+
 #pragma once
 
 // The constants that tell the four ghost pursuers apart. Radii are compared strictly: a target
@@ -25,3 +28,5 @@ inline constexpr GhostRules kAItwo{10, 6, 1.0f, false, false, 0, 90, 0, 13, 0, 4
 inline constexpr GhostRules kAIthree{10, 6, 1.0f, true, false, 0, 90, 0, 13, 0, 4, 0, 19, 5};
 inline constexpr GhostRules kDLCAI{5, 4.5f, 1.1f, false, true, -28, -5, -13, 13, -16, 3, 5, 5, 1};
 }  // namespace ghostrules
+
+}  // namespace shadeon::game

@@ -60,6 +60,8 @@
 #include "horror/xinlikongju.h"
 #include "horror/yilou.h"
 
+namespace shadeon::game {
+
 void registerHorrorClasses() {
     using shadeon::registerClass;
     shadeon::registerAnimClasses();
@@ -126,3 +128,5 @@ void registerHorrorClasses() {
     registerClass<DLCAI>();
     registerClass<duobi>();
 }
+
+}  // namespace shadeon::game

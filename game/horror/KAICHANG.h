@@ -1,6 +1,11 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
+
+namespace shadeon::game {
 
 // The opening of a chapter: for its first 28 seconds of game time QITA1, COL and UI are on and
 // ZIJI and QITA2 off; afterwards the opposite. Every frame switches the five objects to the
@@ -35,3 +40,5 @@ public:
 private:
     float times = 28;
 };
+
+}  // namespace shadeon::game

@@ -1,6 +1,12 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Random.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
+
+namespace shadeon::game {
 
 // Lightning: the flash object `XIANGGUAN` is on for one frame whenever the wait runs out, and
 // the next wait is a random whole number of seconds from 0 to 49 (0 flashes again in the next
@@ -30,3 +36,5 @@ public:
 private:
     float times = 50;
 };
+
+}  // namespace shadeon::game

@@ -1,6 +1,11 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
+
+namespace shadeon::game {
 
 // Delayed objects: OTH1 and OTH2 are held off for 10 seconds of game time and are on from then
 // on (switched off and on again within every later frame).
@@ -21,3 +26,5 @@ public:
 private:
     float times = 10;
 };
+
+}  // namespace shadeon::game

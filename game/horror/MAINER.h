@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Swaps the door for its ghost version and releases NVGUI4; the hand hint shows only while
 // something is inside.
@@ -35,3 +38,5 @@ private:
         on({handinf});
     }
 };
+
+}  // namespace shadeon::game

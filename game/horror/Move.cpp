@@ -3,7 +3,11 @@
 #include <string>
 
 #include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
 #include "math/Quat.h"
+
+namespace shadeon::game {
 
 bool Move::usable() {
     if (!points.empty() && orients.size() >= points.size()) return true;
@@ -38,3 +42,5 @@ void Move::onFrame() {
     t.setPosition(shadeon::Vec3::lerp(currentPosiition, targetPos, 0.01f));
     t.setRotation(shadeon::Quat::slerp(t.rotation(), shadeon::Quat::euler(targetOr), 0.01f));
 }
+
+}  // namespace shadeon::game

@@ -2,8 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "math/Vec3.h"
+
+namespace shadeon::game {
 
 // A waypoint mover: every frame the object covers 1 % of the remaining way to its target point
 // and turns 1 % of the way to the target orientation; once its squared distance to the point is
@@ -39,3 +41,5 @@ private:
     int32_t indexp = 0, indexo = 0;
     bool stopped_ = false;
 };
+
+}  // namespace shadeon::game

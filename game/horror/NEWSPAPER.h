@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // The newspaper: its text shows while something is inside; leaving reveals the first key.
 // Looked up before the first frame: Xxinwen <- "handmain3", key1 <- "KEY1".
@@ -27,3 +30,5 @@ public:
 private:
     void reveal() { on({Xxinwen}); }
 };
+
+}  // namespace shadeon::game

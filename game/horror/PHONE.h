@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // The phone: unlocks the two duomeiti doors; leaving brings up the ghost wall and hides the phone
 // panel.
@@ -43,3 +46,5 @@ private:
         off({baozhia, baozhib});
     }
 };
+
+}  // namespace shadeon::game

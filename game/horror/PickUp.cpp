@@ -1,6 +1,10 @@
 #include "horror/PickUp.h"
 
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
+
+namespace shadeon::game {
 
 void PickUp::onVolumeEnter(shadeon::Collider& other) {
     if (!horrorfx::activeInScene(item) || other.object().tag() != tag) return;
@@ -15,3 +19,5 @@ void PickUp::onFrame() {
     horrorfx::switchOff({give});
     givenFrame_ = -1;
 }
+
+}  // namespace shadeon::game

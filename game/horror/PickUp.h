@@ -2,9 +2,13 @@
 #include <cstdint>
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "physics/Collider.h"
 #include "physics/VolumeListener.h"
+
+namespace shadeon::game {
 
 // A level designer's pickup on a trigger volume that stays in the level: while `item` (the thing
 // lying there, usually a child) is active in the scene, a collider of an object tagged `tag`
@@ -27,3 +31,5 @@ public:
 private:
     int64_t givenFrame_ = -1;
 };
+
+}  // namespace shadeon::game

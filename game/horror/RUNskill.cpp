@@ -1,7 +1,10 @@
 #include "horror/RUNskill.h"
 
+#include "core/Time.h"
 #include "horror/Switches.h"
 #include "player/M_CharacterMotorSettings.h"
+
+namespace shadeon::game {
 
 namespace {
 
@@ -26,3 +29,5 @@ void RUNskill::onFrame() {
         horrorfx::switchOff({skill, running});
     }
 }
+
+}  // namespace shadeon::game

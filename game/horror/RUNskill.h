@@ -1,5 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+
+namespace shadeon::game {
 
 // The sprint skill: every frame while its object is active it shows `skill` and `running` and
 // raises the class-wide speed limits of the component motor (KONGZHI.M_CharacterMotor) to 6;
@@ -25,3 +29,5 @@ public:
 private:
     float times = 5;
 };
+
+}  // namespace shadeon::game

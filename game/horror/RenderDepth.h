@@ -1,6 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/SceneObject.h"
 #include "render/Camera.h"
+
+namespace shadeon::game {
 
 // Whenever it is enabled, makes the camera on its own object render a depth-and-normals texture.
 class RenderDepth : public shadeon::Behaviour {
@@ -11,3 +14,5 @@ public:
     }
     static void describe(shadeon::ClassBuilder<RenderDepth>& c) { c.name("RenderDepth").base<shadeon::Behaviour>(); }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // One-way swap at the end of a stretch: MME1 shows and MME2 goes.
 class SUCCESS : public StoryTrigger {
@@ -25,3 +28,5 @@ private:
         off({MME2});
     }
 };
+
+}  // namespace shadeon::game

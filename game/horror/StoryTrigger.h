@@ -2,8 +2,12 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "physics/VolumeListener.h"
+
+namespace shadeon::game {
 
 // The shape every story and scare script shares: scene-object fields, filled by the designer or
 // looked up by tag before the first frame (only active objects are found), and enter, stay and
@@ -29,5 +33,7 @@ protected:
             if (o) o->setActive(false);
     }
     // The active object carrying `tag`, or null.
-    shadeon::SceneObject* lookUp(std::string_view tag) const { return world().findByTag(tag); }
+    shadeon::SceneObject* lookUp(std::string_view tag) const;
 };
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 
 #include "core/SceneObject.h"
 
+namespace shadeon::game {
+
 // Sets each present object active (switchOn) or inactive (switchOff), in list order; absent
 // objects (a field left empty, an object destroyed since) are skipped. The timed presentation
 // and ambience scripts switch their designer-set objects with these.
@@ -20,3 +22,5 @@ inline void switchOff(std::initializer_list<shadeon::SceneObject*> objects) {
 inline bool activeInScene(const shadeon::SceneObject* o) { return o && o->activeInHierarchy(); }
 
 }  // namespace horrorfx
+
+}  // namespace shadeon::game

@@ -1,7 +1,11 @@
 #include "horror/basic.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 
 #include <algorithm>
 #include <string_view>
+
+namespace shadeon::game {
 
 namespace {
 
@@ -48,3 +52,5 @@ void basic::OnFinish() {
     isActive = false;
     if (myText) myText->setText(words);
 }
+
+}  // namespace shadeon::game

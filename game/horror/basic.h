@@ -1,8 +1,11 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 #include "ui/UiText.h"
+
+namespace shadeon::game {
 
 // The typewriter: before its first frame it takes the text of its own UI text and empties it;
 // then every `charsPerSecond` seconds (despite the name, the interval between two characters;
@@ -39,3 +42,5 @@ private:
     int currentPos = 0;
     int length_ = 0;  // code points in `words`
 };
+
+}  // namespace shadeon::game

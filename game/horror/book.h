@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // The book: unlocks the two xinli doors and swaps the door locks; its text panel shows only while
 // something is inside.
@@ -38,3 +41,5 @@ private:
         off({handtishi});
     }
 };
+
+}  // namespace shadeon::game

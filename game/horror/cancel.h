@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Hides a hint panel (infe) and the script's own marker (zijio) for good once something has
 // entered.
@@ -22,3 +25,5 @@ public:
 private:
     void reveal() { off({infe, zijio}); }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Shows a hand hint (and hides last) while something is inside; leaving hides both.
 class carmmmmm : public StoryTrigger {
@@ -21,3 +24,5 @@ private:
         off({last});
     }
 };
+
+}  // namespace shadeon::game

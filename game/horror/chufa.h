@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Releases a ghost for good: shows ghostnvgui and removes the wall that held it back.
 class chufa : public StoryTrigger {
@@ -24,3 +27,5 @@ private:
         off({zijiwall});
     }
 };
+
+}  // namespace shadeon::game

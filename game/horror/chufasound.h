@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Starts a sound object and swaps two further objects for good; switches its own object (ziji)
 // off.
@@ -25,3 +28,5 @@ private:
         off({qita2f});
     }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Replaces one main hint with another for good once something has entered.
 class chupeng : public StoryTrigger {
@@ -21,3 +24,5 @@ private:
         off({maintishi1});
     }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // The computer files: unlock the door note, show the file text and the ghost wall, and take the
 // arrow hint away. The script's own object (ziji) goes only from the first stay on, not on enter;
@@ -52,3 +55,5 @@ private:
         off({GAMETISHIJIANTOU});
     }
 };
+
+}  // namespace shadeon::game

@@ -1,6 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "horror/Switches.h"
+
+namespace shadeon::game {
 
 // A paired switch: every frame, while `ctrl` is active in the scene `daofuxianshi` is switched
 // on; otherwise `daofuxitong` is switched off.
@@ -21,3 +25,5 @@ public:
         c.field("daofuxitong", &daofuchuangkou::daofuxitong);
     }
 };
+
+}  // namespace shadeon::game

@@ -1,6 +1,11 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
+
+namespace shadeon::game {
 
 // A periodic swap: `daofushezhi` is on and `ghostmuou` off, except for one frame every 60
 // seconds of game time, when the two change places.
@@ -28,3 +33,5 @@ public:
 private:
     float times = 60;
 };
+
+}  // namespace shadeon::game

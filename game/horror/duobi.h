@@ -1,7 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "horror/DLCAI.h"
 #include "physics/VolumeListener.h"
+
+namespace shadeon::game {
 
 // The refuge zone, on an object with a trigger volume: while any collider is inside (whatever it
 // is, a ghost included) the extra-chapter ghosts only wander. Entering, and every physics step
@@ -15,3 +17,5 @@ public:
 
     static void describe(shadeon::ClassBuilder<duobi>& c) { c.name("duobi").base<shadeon::Behaviour>(); }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // End of a chapter: shows the success panel (the object tagged "Success") and hides the other
 // views for good.
@@ -28,3 +31,5 @@ private:
         off({qita1, qita2, qita3});
     }
 };
+
+}  // namespace shadeon::game

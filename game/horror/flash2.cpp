@@ -1,6 +1,10 @@
 #include "horror/flash2.h"
 
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "horror/Switches.h"
+
+namespace shadeon::game {
 
 void flash2::onCreate() {
     light_ = object().getComponent<shadeon::Light>();
@@ -32,3 +36,5 @@ void flash2::onFrame() {
     }
     flickerStep(*this, light_, baseIntensity_, transform(), dt);
 }
+
+}  // namespace shadeon::game

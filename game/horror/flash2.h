@@ -1,8 +1,12 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "horror/FlickerStep.h"
 #include "render/Light.h"
 #include "ui/UiSlider.h"
+
+namespace shadeon::game {
 
 // The battery hand light. Every frame: every 120 s of game time the battery loses 33 of its
 // gauge (while the gauge is above 0) and the light 0.3 of its power (while that is above 0.4);
@@ -38,3 +42,5 @@ private:
     float PWtime = 120;
     float dianchitime = 180;
 };
+
+}  // namespace shadeon::game

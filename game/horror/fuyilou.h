@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Scenery swap: the removable set shows until something enters, then the kept set replaces it for
 // good.
@@ -38,3 +41,5 @@ private:
         on({baoliu1, baoliu2, baoliu3, baoliu4, baoliu5, baoliu6, baoliu7, baoliu8, baoliu9, baoliu10});
     }
 };
+
+}  // namespace shadeon::game

@@ -1,4 +1,8 @@
 #include "horror/ghostscary.h"
+#include "core/Time.h"
+#include "core/World.h"
+
+namespace shadeon::game {
 
 void ghostscary::onStart() {
     ghost = lookUp("GHOST1");
@@ -30,3 +34,5 @@ void ghostscary::scare() {
         off({hand});
     }
 }
+
+}  // namespace shadeon::game

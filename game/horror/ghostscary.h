@@ -2,7 +2,11 @@
 #include <vector>
 
 #include "audio/AudioSource.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // A timed jump scare. While something is inside, the ghost and its wall show, the flashlight
 // object goes off and the hand goes off; the two scare sounds start whenever the audio source is
@@ -38,3 +42,5 @@ private:
 
     float times = 3;
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Shows a ghost while something is inside; leaving hides the ghost and the script's own object
 // (ziji).
@@ -19,3 +22,5 @@ public:
 private:
     void reveal() { on({ghost}); }
 };
+
+}  // namespace shadeon::game

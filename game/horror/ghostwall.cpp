@@ -1,4 +1,7 @@
 #include "horror/ghostwall.h"
+#include "core/Transform.h"
+
+namespace shadeon::game {
 
 void ghostwall::onStart() {
     ncgui2 = lookUp("nvgui2");
@@ -12,3 +15,5 @@ void ghostwall::reveal() {
     if (rgzn) rgzn->transform().setPosition(kDummyPlace);
     off({ncgui2});
 }
+
+}  // namespace shadeon::game

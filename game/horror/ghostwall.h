@@ -1,6 +1,9 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
 #include "math/Vec3.h"
+
+namespace shadeon::game {
 
 // Moves a ghost out of the way: while something is inside, the object tagged "Dummy" (rgzn) is
 // held at a far point, the phone and the second female ghost are hidden; leaving also hides the
@@ -28,3 +31,5 @@ public:
 private:
     void reveal();
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Shows guizi1 while something is inside the volume.
 class guizi : public StoryTrigger {
@@ -18,3 +21,5 @@ public:
 private:
     void reveal() { on({guizi1}); }
 };
+
+}  // namespace shadeon::game

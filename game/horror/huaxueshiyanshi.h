@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // The chemistry laboratory: unlocks the two huaxue doors and swaps the newspapers; the book text
 // shows only while something is inside.
@@ -39,3 +42,5 @@ private:
         on({baozhi2});
     }
 };
+
+}  // namespace shadeon::game

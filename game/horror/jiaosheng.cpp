@@ -1,4 +1,9 @@
 #include "horror/jiaosheng.h"
+#include "core/Application.h"
+#include "core/Time.h"
+#include "core/World.h"
+
+namespace shadeon::game {
 
 void jiaosheng::onStart() {
     off({yaoshi, infor});
@@ -15,3 +20,5 @@ void jiaosheng::reveal() {
     on({yaoshi, infor});
     off({ziji});
 }
+
+}  // namespace shadeon::game

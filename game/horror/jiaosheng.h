@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // The footsteps scene: shows the key (yaoshi) and its note (infor) and hides the script's own
 // object (ziji). Its stay also stops the game clock (game-time scale 0) and shows the cursor,
@@ -22,3 +25,5 @@ public:
 private:
     void reveal();
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // The office key: swaps the office glass and unlocks the final door; the found-it panel (huode)
 // shows only while something is inside.
@@ -44,3 +47,5 @@ private:
         on({enndoor1, enndoor2});
     }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Gives the ghosts their target (the object tagged "Dummy") and removes the "helpzuai" blocker for
 // good; leaving changes nothing.
@@ -29,3 +32,5 @@ private:
         off({ZUAI});
     }
 };
+
+}  // namespace shadeon::game

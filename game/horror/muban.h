@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // One-way swap of two boards: muban1 shows and muban2 goes once something has entered.
 class muban : public StoryTrigger {
@@ -21,3 +24,5 @@ private:
         off({muban2});
     }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Shows quxiao1 (and hides baoliu1) only from the enter event to the first stay or leave; then the
 // other way round.
@@ -26,3 +29,5 @@ private:
         off({quxiao1});
     }
 };
+
+}  // namespace shadeon::game

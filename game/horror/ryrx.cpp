@@ -1,6 +1,9 @@
 #include "horror/ryrx.h"
+#include "core/Time.h"
 
 #include <algorithm>
+
+namespace shadeon::game {
 
 void ryrx::UpdateTransparent() {
     _curAlpha += time().frameTime() * _varifySpeed;
@@ -8,3 +11,5 @@ void ryrx::UpdateTransparent() {
     _curAlpha = std::clamp(_curAlpha, _minAlpha, _maxAlpha);
     if (shadeon::Renderer* r = renderer_) r->material()->color.a = _curAlpha;
 }
+
+}  // namespace shadeon::game

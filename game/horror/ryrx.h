@@ -1,6 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "render/Renderer.h"
+
+namespace shadeon::game {
 
 // A pulsing sprite: its alpha swings between 0 and 1 at 0.2 per second (the speed is set in the
 // editor), starting at 0.5 and falling first; the renderer's material keeps its colour and takes
@@ -26,3 +30,5 @@ private:
     float _varifySpeed = -0.2f;
     shadeon::Ref<shadeon::Renderer> renderer_;
 };
+
+}  // namespace shadeon::game

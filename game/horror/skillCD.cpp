@@ -1,6 +1,10 @@
 #include "horror/skillCD.h"
 
+#include "core/SceneObject.h"
 #include "core/TextFormat.h"
+#include "core/Time.h"
+
+namespace shadeon::game {
 
 void skillCD::showTimeLeft(float seconds) {
     if (shadeon::UiText* t = text) t->setText(shadeon::formatText("{0:F1}", {seconds}));
@@ -29,3 +33,5 @@ void skillCD::onFrame() {
         if (shadeon::UiText* t = text) t->object().setActive(false);
     }
 }
+
+}  // namespace shadeon::game

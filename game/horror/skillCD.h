@@ -1,7 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
 #include "ui/UiImage.h"
 #include "ui/UiText.h"
+
+namespace shadeon::game {
 
 // The skill button's cooldown display. BtnEvent() (bound to the button) starts a cooldown of
 // `timeCD` seconds unless one runs: it shows the radial overlay full and the seconds left with
@@ -30,3 +33,5 @@ public:
 private:
     void showTimeLeft(float seconds);
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Scenery removal: twenty objects show until something enters, then are gone for good. The
 // twentieth field is quxiao110.
@@ -38,3 +41,5 @@ private:
              quxiao12, quxiao13, quxiao14, quxiao15, quxiao16, quxiao17, quxiao18, quxiao19, quxiao110});
     }
 };
+
+}  // namespace shadeon::game

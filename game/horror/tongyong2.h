@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Scenery reveal: twenty objects are hidden until something enters, then show for good. The
 // twentieth field is baoliu110.
@@ -38,3 +41,5 @@ private:
             baoliu12, baoliu13, baoliu14, baoliu15, baoliu16, baoliu17, baoliu18, baoliu19, baoliu110});
     }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // The watch hint: shows from the start and while something is inside; leaving hides it.
 // Looked up before the first frame: handtishi <- "handmain5".
@@ -23,3 +26,5 @@ public:
 private:
     void reveal() { on({handtishi}); }
 };
+
+}  // namespace shadeon::game

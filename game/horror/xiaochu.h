@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Hides a main hint for good once something has entered.
 class xiaochu : public StoryTrigger {
@@ -18,3 +21,5 @@ public:
 private:
     void reveal() { off({maintishi}); }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // Removes the female ghost (the object tagged "nvgui3") and swaps two glass panes for good.
 // Looked up before the first frame: nvgui <- "nvgui3".
@@ -29,3 +32,5 @@ private:
         off({glass2});
     }
 };
+
+}  // namespace shadeon::game

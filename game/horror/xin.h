@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // The letter: unlocks the basement doors and the way down; its hand hint shows until something
 // leaves.
@@ -30,3 +33,5 @@ public:
 private:
     void reveal() { on({handtishi, dixiadoor1, dixiadoor2, xiayilou}); }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // A figure (guiren) and a wall (qiang) that show while something is inside; leaving hides both.
 class xinlikongju : public StoryTrigger {
@@ -21,3 +24,5 @@ public:
 private:
     void reveal() { on({guiren, qiang}); }
 };
+
+}  // namespace shadeon::game

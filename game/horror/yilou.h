@@ -1,5 +1,8 @@
 #pragma once
+#include "core/ClassBuilder.h"
 #include "horror/StoryTrigger.h"
+
+namespace shadeon::game {
 
 // First floor: reveals the office door, the female ghost and her help text; the question panel
 // shows only while something is inside.
@@ -37,3 +40,5 @@ private:
         on({nvgui, bangongshimen1, bangongshimen2, bangongshimen3, zi, wenti, xiaochu});
     }
 };
+
+}  // namespace shadeon::game

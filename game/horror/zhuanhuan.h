@@ -1,6 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "horror/Switches.h"
+
+namespace shadeon::game {
 
 // Holds ten objects in a fixed pattern, every frame: 4, 7, 8 and 10 on, the others off.
 class zhuanhuan : public shadeon::Behaviour {
@@ -27,3 +31,5 @@ public:
         c.field("mmmproject9", &zhuanhuan::mmmproject9).field("mmmproject10", &zhuanhuan::mmmproject10);
     }
 };
+
+}  // namespace shadeon::game

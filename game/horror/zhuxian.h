@@ -1,7 +1,11 @@
 #pragma once
 #include "audio/AudioSource.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "horror/Switches.h"
+
+namespace shadeon::game {
 
 // An intro sequence: before the first frame the intro sound starts and the intro view is shown
 // with the play views hidden; once the sound has ended, every frame stops it, hides the intro view
@@ -34,3 +38,5 @@ public:
         c.field("flashing", &zhuxian::flashing).field("start", &zhuxian::start);
     }
 };
+
+}  // namespace shadeon::game

@@ -1,7 +1,11 @@
 #include "input/Btn_Crouch.h"
 
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "player/FPS_Events.h"
+
+namespace shadeon::game {
 
 void Btn_Crouch::SwitchCrouch() {
     crouchControl.SwitchCrouch();
@@ -48,3 +52,5 @@ void Btn_Crouch::announce(O_CharacterMotor& motor) {
 void Btn_Crouch::showGraphic(const shadeon::MaterialPtr& material) const {
     if (shadeon::Renderer* r = rend_) r->setMaterial(material);
 }
+
+}  // namespace shadeon::game

@@ -1,12 +1,15 @@
 #pragma once
-#include "player/MotorRef.h"
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "input/HubButton.h"
+#include "player/MotorRef.h"
 #include "player/O_CharacterMotor.h"
 #include "player/O_CrouchControl.h"
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
 #include "render/Renderer.h"
+
+namespace shadeon::game {
 
 // The crouch button: each tap (or, on a computer, each press of the "Crouch" input button)
 // toggles crouching. Crouching announces the button's own crouch motor on the kit event hub;
@@ -68,3 +71,5 @@ private:
     // Not set and not read.
     shadeon::Ref<shadeon::MeshRenderer> meshRend_;
 };
+
+}  // namespace shadeon::game

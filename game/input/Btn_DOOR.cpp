@@ -1,7 +1,10 @@
 #include "input/Btn_DOOR.h"
 
+#include "core/World.h"
 #include "input/Input.h"
 #include "player/O_CharacterMotor.h"
+
+namespace shadeon::game {
 
 void Btn_DOOR::OnChangeMotor(O_CharacterMotor* motor) { currentMotor_ = motor; }
 
@@ -28,3 +31,5 @@ void Btn_DOOR::buttonDisabled() { releaseJump(); }
 void Btn_DOOR::releaseJump() const {
     if (currentMotor_) currentMotor_->inputJump = false;
 }
+
+}  // namespace shadeon::game

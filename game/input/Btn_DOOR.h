@@ -1,8 +1,11 @@
 #pragma once
-#include "player/MotorRef.h"
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "input/HubButton.h"
+#include "player/MotorRef.h"
 #include "render/MeshRenderer.h"
+
+namespace shadeon::game {
 
 class O_CharacterMotor;
 
@@ -43,3 +46,5 @@ private:
 
     MotorRef currentMotor_;
 };
+
+}  // namespace shadeon::game

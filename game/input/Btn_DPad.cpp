@@ -2,9 +2,14 @@
 
 #include <algorithm>
 
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "player/FPS_Events.h"
 #include "render/Camera.h"
+
+namespace shadeon::game {
 
 namespace {
 
@@ -62,3 +67,5 @@ void Btn_DPad::buttonDisabled() {
 void Btn_DPad::showKnob(bool shown) const {
     if (shadeon::Transform* knob = dPadBtn.joystickGraphic) knob->object().setActive(shown);
 }
+
+}  // namespace shadeon::game

@@ -1,6 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "input/HubButton.h"
+
+namespace shadeon::game {
 
 // The direction pad: a floating stick. The point where a finger lands becomes the stick's
 // centre; while the finger holds the pad, its offset from that point is published every frame
@@ -54,3 +58,5 @@ private:
     // The last movement vector published in computer mode.
     shadeon::Vec3 inputVec_;
 };
+
+}  // namespace shadeon::game

@@ -1,8 +1,11 @@
 #include "input/Btn_Jump.h"
 
+#include "core/World.h"
 #include "input/Input.h"
 #include "player/FPS_Events.h"
 #include "player/O_CharacterMotor.h"
+
+namespace shadeon::game {
 
 void Btn_Jump::OnChangeMotor(O_CharacterMotor* motor) { currentMotor_ = motor; }
 
@@ -31,3 +34,5 @@ void Btn_Jump::buttonDisabled() {
 void Btn_Jump::setJump(bool held) const {
     if (currentMotor_) currentMotor_->inputJump = held;
 }
+
+}  // namespace shadeon::game

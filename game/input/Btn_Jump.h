@@ -1,8 +1,11 @@
 #pragma once
-#include "player/MotorRef.h"
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "input/HubButton.h"
+#include "player/MotorRef.h"
 #include "render/MeshRenderer.h"
+
+namespace shadeon::game {
 
 class O_CharacterMotor;
 
@@ -45,3 +48,5 @@ private:
     // Not owned: the agent or the crouch button that announced it owns it.
     MotorRef currentMotor_;
 };
+
+}  // namespace shadeon::game

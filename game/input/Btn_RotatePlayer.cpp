@@ -1,7 +1,10 @@
 #include "input/Btn_RotatePlayer.h"
 
+#include "core/World.h"
 #include "input/Input.h"
 #include "player/FPS_Events.h"
+
+namespace shadeon::game {
 
 void Btn_RotatePlayer::LMD() {
     shadeon::UiSlider* slider = MD;
@@ -35,3 +38,5 @@ void Btn_RotatePlayer::computerFrame() {
     FPS_Events::InputRotationVector({input.axis("Mouse X") * rotatePlayerBtn.mouseSensitivityX,
                                      input.axis("Mouse Y") * rotatePlayerBtn.mouseSensitivityY, 0.0f});
 }
+
+}  // namespace shadeon::game

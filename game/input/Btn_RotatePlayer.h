@@ -1,7 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "input/HubButton.h"
 #include "ui/UiSlider.h"
+
+namespace shadeon::game {
 
 // The look area: a finger that begins on it turns the view by its motion each frame; on a
 // computer the mouse does, every frame. Publishes the look rotation (x yaw change, y pitch
@@ -55,3 +58,5 @@ protected:
     void onTouchUp(const shadeon::Touch& touch) override;
     void computerFrame() override;
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,7 @@
 #include "input/Btn_Sprint.h"
 
+namespace shadeon::game {
+
 void Btn_Sprint::buttonCreated() {
     if (KONGZHI::M_Agent_Regular* a = agent) captureOldSpeed(*a);
 }
@@ -21,3 +23,5 @@ void Btn_Sprint::captureOldSpeed(KONGZHI::M_Agent_Regular& a) {
     oldSpeed_ = a.motor.movement.maxForwardSpeed;
     hasOldSpeed_ = true;
 }
+
+}  // namespace shadeon::game

@@ -1,7 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "input/HubButton.h"
 #include "player/M_Agent_Regular.h"
+
+namespace shadeon::game {
 
 // The sprint button: while a finger holds it, the player agent's own standing motor has the
 // sprint speed as its forward speed limit; lifting the finger restores the limit captured when
@@ -35,3 +38,5 @@ private:
     float oldSpeed_ = 0;
     bool hasOldSpeed_ = false;
 };
+
+}  // namespace shadeon::game

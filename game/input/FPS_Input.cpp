@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "core/Ref.h"
+#include "core/StaticState.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "physics/PhysicsWorld.h"
+
+namespace shadeon::game {
 
 using shadeon::Camera;
 using shadeon::Ref;
@@ -155,3 +161,5 @@ void FPS_Input::dispatchUp(const Touch& touch) {
         callGuarded(button->OnTouchUp, touch);
     }
 }
+
+}  // namespace shadeon::game

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
 #include "input/Touch.h"
 #include "physics/Collider.h"
 #include "player/FPS_Markers.h"
 #include "render/Camera.h"
+
+namespace shadeon::game {
 
 // The one reader of the device's touches. Once per rendered frame it routes every active touch
 // to the on-screen buttons registered with it: a touch that begins over a button's collider, as
@@ -90,3 +93,5 @@ private:
     static int32_t hubFinger(int device);
     static inline std::vector<FingerMapping> fingers_;
 };
+
+}  // namespace shadeon::game

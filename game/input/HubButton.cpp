@@ -2,6 +2,8 @@
 
 #include "core/Application.h"
 
+namespace shadeon::game {
+
 void HubButton::onCreate() {
     const shadeon::Platform platform = app().platform();
     isComputerControlled_ = platform != shadeon::Platform::IPhone && platform != shadeon::Platform::Android;
@@ -28,3 +30,5 @@ void HubButton::onFrame() {
 void HubButton::onTouchDown(const shadeon::Touch&) {}
 void HubButton::onTouchHold(const shadeon::Touch&) {}
 void HubButton::onTouchUp(const shadeon::Touch&) {}
+
+}  // namespace shadeon::game

@@ -1,6 +1,8 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "input/FPS_Input.h"
+
+namespace shadeon::game {
 
 // Base of the on-screen buttons that the input hub drives. A concrete button overrides the touch
 // handlers it needs and, for its keyboard or mouse equivalent on a computer, computerFrame().
@@ -43,3 +45,5 @@ protected:
 private:
     bool isComputerControlled_ = false;
 };
+
+}  // namespace shadeon::game

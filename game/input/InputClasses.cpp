@@ -18,6 +18,8 @@
 #include "input/shubiao.h"
 #include "input/texiao.h"
 
+namespace shadeon::game {
+
 void registerInputClasses() {
     using shadeon::registerClass;
     registerClass<FPS_Input>();
@@ -39,3 +41,5 @@ void registerInputClasses() {
     registerClass<MouseLook>();
     registerClass<PlayerMovement>();
 }
+
+}  // namespace shadeon::game

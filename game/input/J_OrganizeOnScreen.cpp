@@ -1,7 +1,10 @@
 #include "input/J_OrganizeOnScreen.h"
 
+#include "core/World.h"
 #include "render/Camera.h"
 #include "render/Screen.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -21,3 +24,5 @@ void J_OrganizeOnScreen::onFrame() {
     scrnX = w;
     scrnY = h;
 }
+
+}  // namespace shadeon::game

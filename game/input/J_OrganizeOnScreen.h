@@ -1,6 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "render/Camera.h"
+
+namespace shadeon::game {
 
 // Pins its object to a fixed fraction of a camera's view, `length` in front of it: placed in the
 // first frame and again whenever the screen size changes, so on-screen controls keep their
@@ -26,3 +30,5 @@ private:
     float scrnX = 0;  // [Unit: px] the screen size at the last placement; 0 before the first
     float scrnY = 0;
 };
+
+}  // namespace shadeon::game

@@ -1,7 +1,13 @@
 #include "input/MobileScreenOrientation.h"
 
+#include "core/Application.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "math/Scalar.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -58,3 +64,5 @@ void MobileScreenOrientation::onLateFrame() {
     if (motionMode != MotionMode::Rotation) tr.setLocalPosition(Vec3::lerp(tr.localPosition(), m_tagerPos * setUp.posRate, t));
     if (motionMode != MotionMode::Postion) tr.setLocalRotation(Quat::lerp(tr.localRotation(), Quat::euler(T), t));
 }
+
+}  // namespace shadeon::game

@@ -1,5 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+
+namespace shadeon::game {
 
 // Which tilt axes drive the target.
 enum class MotionAxial { All = 1, None = 2, x = 3, y = 4, z = 5 };
@@ -7,8 +11,12 @@ enum class MotionAxial { All = 1, None = 2, x = 3, y = 4, z = 5 };
 enum class MotionMode { Postion = 1, Rotation = 2, All = 3 };
 
 // Data writes the names; the numbers start at 1, so 0 has no name.
-SHADEON_ENUM(MotionAxial, "(none)", "All", "None", "x", "y", "z");
-SHADEON_ENUM(MotionMode, "(none)", "Postion", "Rotation", "All");
+}  // namespace shadeon::game
+
+SHADEON_ENUM_IN(shadeon::game, MotionAxial, "(none)", "All", "None", "x", "y", "z");
+SHADEON_ENUM_IN(shadeon::game, MotionMode, "(none)", "Postion", "Rotation", "All");
+
+namespace shadeon::game {
 
 // The tuning of the tilt effect.
 struct GyroDemo {
@@ -62,3 +70,5 @@ private:
     shadeon::Vec3 m_tagerTransform;
     shadeon::Vec3 m_tagerPos;
 };
+
+}  // namespace shadeon::game

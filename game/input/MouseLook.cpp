@@ -1,7 +1,11 @@
 #include "input/MouseLook.h"
 
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "math/Scalar.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -42,3 +46,5 @@ void MouseLook::onFrame() {
         t.setLocalRotation(t.localRotation() * Quat::axisAngle(t.inverseTransformDirection(Vec3::up()), _mouseAbsolute.x));
     }
 }
+
+}  // namespace shadeon::game

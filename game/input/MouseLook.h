@@ -1,5 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+
+namespace shadeon::game {
 
 // Desktop mouse look with smoothing: the view pitches, and either the view or `characterBody`
 // yaws, from the raw "Mouse X" and "Mouse Y" axes. Angles accumulate from the start-up pose and
@@ -30,3 +34,5 @@ private:
     shadeon::Vec2 _mouseAbsolute;
     shadeon::Vec2 _smoothMouse;
 };
+
+}  // namespace shadeon::game

@@ -1,8 +1,13 @@
 #include "input/PlayerMovement.h"
 
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/RigidBody.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -43,3 +48,5 @@ void PlayerMovement::onFixedStep() {
     body->addForce(Gravity * body->mass());
     jump = false;
 }
+
+}  // namespace shadeon::game

@@ -1,5 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
+
+namespace shadeon::game {
 
 // Walks a rigid body with the "Horizontal" and "Vertical" axes relative to a view, keeps it upright
 // against a configurable gravity (which it applies itself) and jumps on "Jump" when grounded. A zero
@@ -31,3 +35,5 @@ public:
 private:
     bool jump = false;
 };
+
+}  // namespace shadeon::game

@@ -1,8 +1,14 @@
 #include "input/shubiao.h"
 
+#include "core/Application.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "math/Scalar.h"
 #include "physics/RigidBody.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -28,3 +34,5 @@ void shubiao::onFrame() {
     }
     app().setCursorVisible(false);
 }
+
+}  // namespace shadeon::game

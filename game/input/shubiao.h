@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // Classic mouse look: turns its object with "Mouse X" (yaw) and "Mouse Y" (pitch, clamped) and
 // hides the mouse cursor every frame.
@@ -25,7 +27,11 @@ private:
     float m_rotationY = 0;
 };
 
-SHADEON_ENUM(shubiao::RotationAxes, "MouseXAndY", "MouseX", "MouseY");
+}  // namespace shadeon::game
+
+SHADEON_ENUM_IN(shadeon::game, shubiao::RotationAxes, "MouseXAndY", "MouseX", "MouseY");
+
+namespace shadeon::game {
 
 inline void shubiao::describe(shadeon::ClassBuilder<shubiao>& c) {
     c.name("shubiao").base<shadeon::Behaviour>();
@@ -34,3 +40,5 @@ inline void shubiao::describe(shadeon::ClassBuilder<shubiao>& c) {
     c.field("m_maximumX", &shubiao::m_maximumX).field("m_minimumY", &shubiao::m_minimumY);
     c.field("m_maximumY", &shubiao::m_maximumY);
 }
+
+}  // namespace shadeon::game

@@ -1,7 +1,12 @@
 #include "input/texiao.h"
 
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/Input.h"
 #include "render/Camera.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -85,3 +90,5 @@ void texiao::onFixedStep() {
                    " ,touchCount" + std::to_string(n));
     }
 }
+
+}  // namespace shadeon::game

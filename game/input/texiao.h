@@ -1,8 +1,12 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "input/Touch.h"
+
+namespace shadeon::game {
 
 // Keeps two markers under up to two fingers, each placed `z` in front of the main camera at its
 // finger's screen position, once per physics step. A slot ("L" or "R") is free while its stored
@@ -29,3 +33,5 @@ private:
     static shadeon::Touch freeTouch();
     static bool isFree(const shadeon::Touch& t);
 };
+
+}  // namespace shadeon::game

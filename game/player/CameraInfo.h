@@ -1,6 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "math/Vec2.h"
+
+namespace shadeon::game {
 
 // The look pitch of the player agent: clamped between its limits and applied to the transform
 // that pitches (usually the camera's parent).
@@ -20,3 +24,5 @@ struct CameraInfo {
         r.field("rotationY", &CameraInfo::rotationY);
     }
 };
+
+}  // namespace shadeon::game

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Time.h"
+#include "core/Transform.h"
 #include "core/World.h"
 #include "math/Mat4.h"
 #include "math/Quat.h"
 #include "math/Scalar.h"
 #include "player/CharacterMotorMovement.h"
 #include "player/M_CharacterMotorSettings.h"
+
+namespace shadeon::game {
 
 using shadeon::Quat;
 using shadeon::Transform;
@@ -392,3 +396,5 @@ void CharacterMotorCore<Movement>::WaterMovement() {
 
 template class CharacterMotorCore<CharacterMotorMovement>;
 template class CharacterMotorCore<KONGZHI::CharacterMotorMovement>;
+
+}  // namespace shadeon::game

@@ -12,6 +12,8 @@
 #include "player/LadderControls.h"
 #include "player/WaterControls.h"
 
+namespace shadeon::game {
+
 // The character motor's one algorithm, shared by the plain motor (O_CharacterMotor) and the
 // component motor (KONGZHI::M_CharacterMotor). Each movement step turns `inputMoveDirection`
 // and `inputJump` into one move of `controller`: velocity changes limited by acceleration,
@@ -125,3 +127,5 @@ private:
     // [Unit: s] how long holding the input keeps cancelling gravity.
     float extraHeightWindow() const;
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "math/Vec3.h"
 
+namespace shadeon::game {
+
 // Jump settings and the state of the jump in progress.
 struct CharacterMotorJumping {
     bool enabled = true;
@@ -25,3 +27,5 @@ struct CharacterMotorJumping {
         r.field("jumpDir", &CharacterMotorJumping::jumpDir);
     }
 };
+
+}  // namespace shadeon::game

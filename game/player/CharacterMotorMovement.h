@@ -6,6 +6,8 @@
 #include "math/Vec3.h"
 #include "physics/CollisionFlags.h"
 
+namespace shadeon::game {
+
 // Speeds, accelerations, gravity and the measured velocity of a plain character motor.
 struct CharacterMotorMovement {
     float maxForwardSpeed = 10;    // [Unit: m/s] top speed walking forward
@@ -42,3 +44,5 @@ struct CharacterMotorMovement {
         r.field("lastHitPoint", &CharacterMotorMovement::lastHitPoint);
     }
 };
+
+}  // namespace shadeon::game

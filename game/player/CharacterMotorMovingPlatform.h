@@ -7,6 +7,8 @@
 #include "math/Vec3.h"
 #include "player/MovementTransferOnJump.h"
 
+namespace shadeon::game {
+
 // Moving-ground settings and the state of the ground being ridden.
 struct CharacterMotorMovingPlatform {
     bool enabled = true;
@@ -35,3 +37,5 @@ struct CharacterMotorMovingPlatform {
         r.field("newPlatform", &CharacterMotorMovingPlatform::newPlatform);
     }
 };
+
+}  // namespace shadeon::game

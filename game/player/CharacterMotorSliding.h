@@ -1,6 +1,8 @@
 #pragma once
 #include "core/ClassBuilder.h"
 
+namespace shadeon::game {
+
 // Sliding down ground steeper than the controller's slope limit. The slide itself happens
 // whenever the ground is too steep; `enabled` is read only by the motor's IsSliding() query.
 struct CharacterMotorSliding {
@@ -15,3 +17,5 @@ struct CharacterMotorSliding {
         r.field("speedControl", &CharacterMotorSliding::speedControl);
     }
 };
+
+}  // namespace shadeon::game

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "core/Transform.h"
 #include "core/World.h"
 #include "math/Scalar.h"
 #include "physics/CharacterController.h"
 #include "physics/PhysicsWorld.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -40,3 +43,5 @@ bool crouchHeadRoomBlocked(Transform* playerObj, CharacterController* contr) {
     return physics->sphereCast(playerObj->position(), contr->radius(), Vec3::up(), hit, contr->height(),
                                PhysicsWorld::kDefaultRaycastLayers, TriggerHits::Ignore);
 }
+
+}  // namespace shadeon::game

@@ -7,6 +7,8 @@ class CharacterController;
 class Transform;
 }  // namespace shadeon
 
+namespace shadeon::game {
+
 // One easing step: ease(a, b) = a + (b - a) * w with w = 3t^2 - 2t^3, t = speed clamped to 0..1.
 // The camera holder's local position becomes (0, ease(its local height, mainToPos), 0); the
 // controller height eases toward contrSizeTo and, while the new height is above 0, playerObj
@@ -19,3 +21,5 @@ void crouchEaseStep(float speed, shadeon::Transform* playerObj, shadeon::Transfo
 // the controller's current height, hits a solid collider (trigger volumes block nothing). False
 // when an object is missing or the world has no physics.
 bool crouchHeadRoomBlocked(shadeon::Transform* playerObj, shadeon::CharacterController* contr);
+
+}  // namespace shadeon::game

@@ -1,4 +1,7 @@
 #include "player/FPS_Events.h"
+#include "core/StaticState.h"
+
+namespace shadeon::game {
 
 using shadeon::Vec3;
 
@@ -43,3 +46,5 @@ void FPS_Events::clearAll() {
     OnInputSpeed.clear();
     OnAgentSpeed.clear();
 }
+
+}  // namespace shadeon::game

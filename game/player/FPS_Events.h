@@ -1,7 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
 #include "player/FPS_Markers.h"
 #include "player/KitEvent.h"
+
+namespace shadeon::game {
 
 class O_CharacterMotor;
 
@@ -39,3 +41,5 @@ public:
 
     static void describe(shadeon::ClassBuilder<FPS_Events>& c) { c.name("FPS_Events").base<FPS_Root>(); }
 };
+
+}  // namespace shadeon::game

@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // Empty classes that give the controls kit's components a common family tree.
 
@@ -95,3 +97,5 @@ public:
     virtual ~I_Shoot() = default;
     virtual void Shoot() = 0;
 };
+
+}  // namespace shadeon::game

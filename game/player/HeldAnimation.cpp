@@ -1,6 +1,9 @@
 #include "player/HeldAnimation.h"
 
+#include "core/World.h"
 #include "input/Input.h"
+
+namespace shadeon::game {
 
 void HeldAnimation::onCreate() {
     animationObj.Init();
@@ -13,3 +16,5 @@ void HeldAnimation::onCreate() {
 void HeldAnimation::onFrame() {
     if (!fireButton.empty() && world().service<shadeon::Input>().buttonDown(fireButton)) animationObj.InputName("Fire");
 }
+
+}  // namespace shadeon::game

@@ -2,8 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 #include "player/O_AnimationObj.h"
+
+namespace shadeon::game {
 
 // A test-level owner of an animation object, standing in for the held gun that will own one: it
 // registers the clips when created, follows the hub's input speed while enabled, asks for the
@@ -26,3 +28,5 @@ public:
         c.field("overlayClips", &HeldAnimation::overlayClips);
     }
 };
+
+}  // namespace shadeon::game

@@ -5,6 +5,8 @@
 #include <typeinfo>
 #include <vector>
 
+namespace shadeon::game {
+
 // One class-wide event of the controls kit: an ordered multicast list of callbacks, each the
 // pair (target object, handler). Two callbacks are equal when both parts are. Adding appends;
 // removing takes out the most recently added equal entry (absent: nothing happens).
@@ -70,3 +72,5 @@ private:
 
     std::vector<Entry> entries_;
 };
+
+}  // namespace shadeon::game

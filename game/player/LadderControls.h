@@ -1,6 +1,8 @@
 #pragma once
 #include "core/ClassBuilder.h"
 
+namespace shadeon::game {
+
 // Climbing state of a character motor. Climbing lasts while ladder contacts keep coming: each
 // contact refreshes `counter`, and the motor's frame step ends climbing `timeBuffer` seconds
 // after the last one.
@@ -31,3 +33,5 @@ struct LadderControls {
         r.field("camRot", &LadderControls::camRot);
     }
 };
+
+}  // namespace shadeon::game

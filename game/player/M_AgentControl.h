@@ -16,13 +16,14 @@ class CharacterController;
 class Collider;
 struct Touch;
 }  // namespace shadeon
-namespace KONGZHI {
-class M_CharacterMotor;
-}
-class M_CrouchControl;
-class M_GenericCamera;
 
 namespace shadeon::game {
+
+namespace KONGZHI {
+class M_CharacterMotor;
+}  // namespace KONGZHI
+class M_CrouchControl;
+class M_GenericCamera;
 
 class M_GenericGun;
 

@@ -1,9 +1,13 @@
 #include "player/M_Agent_Regular.h"
 
+#include "core/SceneObject.h"
+#include "core/Time.h"
 #include "physics/Collider.h"
 #include "physics/ControllerHit.h"
 #include "physics/RigidBody.h"
 #include "player/FPS_Events.h"
+
+namespace shadeon::game {
 
 using shadeon::ControllerHit;
 using shadeon::Vec3;
@@ -95,3 +99,5 @@ void M_Agent_Regular::onControllerContact(const ControllerHit& hit) {
 }
 
 }  // namespace KONGZHI
+
+}  // namespace shadeon::game

@@ -1,13 +1,17 @@
 #pragma once
-#include "player/MotorRef.h"
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "physics/CharacterController.h"
 #include "physics/ControllerContactListener.h"
 #include "player/CameraInfo.h"
 #include "player/FPS_Markers.h"
+#include "player/MotorRef.h"
 #include "player/O_CharacterMotor.h"
 #include "player/PlayerStats.h"
 #include "player/RotatePlayerInfo.h"
+
+namespace shadeon::game {
 
 namespace KONGZHI {
 
@@ -62,3 +66,5 @@ public:
 };
 
 }  // namespace KONGZHI
+
+}  // namespace shadeon::game

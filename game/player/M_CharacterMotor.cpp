@@ -1,4 +1,10 @@
 #include "player/M_CharacterMotor.h"
+#include "core/Ref.h"
+#include "core/Routine.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+
+namespace shadeon::game {
 
 namespace KONGZHI {
 
@@ -17,3 +23,5 @@ shadeon::Routine M_CharacterMotor::awaitPlatformVelocityRoutine(shadeon::Ref<sha
 }
 
 }  // namespace KONGZHI
+
+}  // namespace shadeon::game

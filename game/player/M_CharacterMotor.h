@@ -1,8 +1,13 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
 #include "physics/ControllerContactListener.h"
 #include "player/CharacterMotorCore.h"
 #include "player/M_CharacterMotorSettings.h"
+
+namespace shadeon::game {
 
 namespace KONGZHI {
 
@@ -33,3 +38,5 @@ private:
 };
 
 }  // namespace KONGZHI
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 
 #include "core/StaticState.h"
 
+namespace shadeon::game {
+
 namespace KONGZHI {
 
 float CharacterMotorMovement::maxForwardSpeed = 3;
@@ -22,3 +24,5 @@ void CharacterMotorMovement::resetClassWide() {
 }
 
 }  // namespace KONGZHI
+
+}  // namespace shadeon::game

@@ -12,6 +12,8 @@
 #include "player/LadderControls.h"
 #include "player/WaterControls.h"
 
+namespace shadeon::game {
+
 // The settings classes of the component motor KONGZHI::M_CharacterMotor.
 namespace KONGZHI {
 
@@ -22,7 +24,7 @@ struct CharacterMotorMovement {
     static float maxForwardSpeed;    // [Unit: m/s] default 3
     static float maxSidewaysSpeed;   // [Unit: m/s] default 3
     static float maxBackwardsSpeed;  // [Unit: m/s] default 3
-    shadeon::Curve slopeSpeedMultiplier = ::CharacterMotorMovement::defaultSlopeSpeedMultiplier();
+    shadeon::Curve slopeSpeedMultiplier = shadeon::game::CharacterMotorMovement::defaultSlopeSpeedMultiplier();
     float maxGroundAcceleration = 30;  // [Unit: m/s^2]
     float maxAirAcceleration = 20;     // [Unit: m/s^2]
     float gravity = 10;                // [Unit: m/s^2]
@@ -50,10 +52,12 @@ struct CharacterMotorMovement {
     }
 };
 
-using CharacterMotorJumping = ::CharacterMotorJumping;
-using CharacterMotorMovingPlatform = ::CharacterMotorMovingPlatform;
-using CharacterMotorSliding = ::CharacterMotorSliding;
-using LadderControls = ::LadderControls;
-using WaterControls = ::WaterControls;
+using CharacterMotorJumping = shadeon::game::CharacterMotorJumping;
+using CharacterMotorMovingPlatform = shadeon::game::CharacterMotorMovingPlatform;
+using CharacterMotorSliding = shadeon::game::CharacterMotorSliding;
+using LadderControls = shadeon::game::LadderControls;
+using WaterControls = shadeon::game::WaterControls;
 
 }  // namespace KONGZHI
+
+}  // namespace shadeon::game

@@ -1,8 +1,11 @@
 #include "player/M_CheckInWater.h"
 
+#include "core/SceneObject.h"
 #include "physics/Collider.h"
 #include "player/FPS_Events.h"
 #include "player/O_CharacterMotor.h"
+
+namespace shadeon::game {
 
 namespace {
 bool isWater(const shadeon::Collider& c) { return c.object().name() == "Water"; }
@@ -34,3 +37,5 @@ void M_CheckInWater::ControllerChanged(O_CharacterMotor* motorObj) {
     motor = motorObj;
     if (motorObj) motorObj->waterControls.camTrans = camObj;
 }
+
+}  // namespace shadeon::game

@@ -1,7 +1,11 @@
 #pragma once
-#include "player/MotorRef.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "physics/VolumeListener.h"
+#include "player/MotorRef.h"
+
+namespace shadeon::game {
 
 class O_CharacterMotor;
 
@@ -28,3 +32,5 @@ public:
         c.field("camObj", &M_CheckInWater::camObj).field("isInWater", &M_CheckInWater::isInWater);
     }
 };
+
+}  // namespace shadeon::game

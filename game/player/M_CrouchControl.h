@@ -1,6 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "physics/CharacterController.h"
+
+namespace shadeon::game {
 
 // Eases the camera holder and the controller height toward targets every frame. It keeps no
 // crouch state: its owner (the self-contained agent) writes the targets and tests the head room.
@@ -26,3 +30,5 @@ public:
         c.field("mainToPos", &M_CrouchControl::mainToPos).field("contrSizeTo", &M_CrouchControl::contrSizeTo);
     }
 };
+
+}  // namespace shadeon::game

@@ -15,9 +15,10 @@ namespace shadeon {
 class Camera;
 struct ControllerHit;
 }  // namespace shadeon
-class O_Modifier;
 
 namespace shadeon::game {
+
+class O_Modifier;
 
 class M_GenericButton;
 class O_DamageObj;

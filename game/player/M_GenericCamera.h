@@ -1,11 +1,13 @@
 #pragma once
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
 
 namespace shadeon {
 class Camera;
 }
+
+namespace shadeon::game {
 
 // The abstract camera interface the self-contained agent talks to. No camera of the game
 // derives from it yet; its operations do nothing here.
@@ -31,3 +33,5 @@ protected:
 private:
     shadeon::Camera* camToChild_ = nullptr;
 };
+
+}  // namespace shadeon::game

@@ -1,8 +1,12 @@
 #pragma once
-#include "core/Core.h"
-#include "render/Camera.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "player/FPS_Markers.h"
 #include "player/O_Spring.h"
+#include "render/Camera.h"
+
+namespace shadeon::game {
 
 // The regular first-person view: its spring places the view on its rest pose when enabled and
 // collects the hub's impulses while enabled. The camera itself never steps the spring.
@@ -26,3 +30,5 @@ public:
         c.field("startingPosition", &M_RegularCamera::startingPosition).field("camToChild", &M_RegularCamera::camToChild);
     }
 };
+
+}  // namespace shadeon::game

@@ -1,6 +1,8 @@
 #pragma once
 #include "player/O_CharacterMotor.h"
 
+namespace shadeon::game {
+
 // A pointer to a character motor that reads as null once the motor is gone. Motors are records
 // inside components (the player agent's own motor, the crouch button's motor), announced on the
 // kit event hub as plain pointers; listeners keep them in one of these so that a torn-down owner
@@ -22,3 +24,5 @@ private:
     O_CharacterMotor* motor_ = nullptr;
     shadeon::LifeToken::Watch life_;
 };
+
+}  // namespace shadeon::game

@@ -2,6 +2,8 @@
 
 #include "player/FPS_Events.h"
 
+namespace shadeon::game {
+
 using shadeon::Animation;
 
 namespace {
@@ -54,3 +56,5 @@ float O_AnimationObj::InputName(std::string namedEvent) {
     }
     return 0;
 }
+
+}  // namespace shadeon::game

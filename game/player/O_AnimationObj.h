@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "anim/Animation.h"
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+
+namespace shadeon::game {
 
 // Clip animations of a held object, played by movement speed (from the hub's input speed) and
 // by action name. A plain object: its owner calls Init once when created and Enable / Disable
@@ -61,7 +64,11 @@ public:
     }
 };
 
-SHADEON_ENUM(O_AnimationObj::PlayModes, "Play", "CrossFade", "Blend", "CrossFadeQueued", "PlayQueued");
+}  // namespace shadeon::game
+
+SHADEON_ENUM_IN(shadeon::game, O_AnimationObj::PlayModes, "Play", "CrossFade", "Blend", "CrossFadeQueued", "PlayQueued");
+
+namespace shadeon::game {
 
 inline void O_AnimationObj::AnimationMovementObjs::describe(shadeon::RecordBuilder<AnimationMovementObjs>& r) {
     r.field("name", &AnimationMovementObjs::name).field("minMaxSpeed", &AnimationMovementObjs::minMaxSpeed);
@@ -75,3 +82,5 @@ inline void O_AnimationObj::AnimationBasedOnName::describe(shadeon::RecordBuilde
     r.field("animationComp", &AnimationBasedOnName::animationComp).field("clip", &AnimationBasedOnName::clip);
     r.field("playMode", &AnimationBasedOnName::playMode).field("blendSpeed", &AnimationBasedOnName::blendSpeed);
 }
+
+}  // namespace shadeon::game

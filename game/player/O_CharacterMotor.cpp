@@ -1,6 +1,9 @@
 #include "player/O_CharacterMotor.h"
+#include "core/Time.h"
 
 #include <algorithm>
+
+namespace shadeon::game {
 
 void O_CharacterMotor::awaitPlatformVelocity() {
     pendingLandings_.push_back(PendingLanding{movingPlatform.activePlatform, 2, clock().fixedStepCount(), false});
@@ -32,3 +35,5 @@ void O_CharacterMotor::afterFrameStep() {
         return true;
     });
 }
+
+}  // namespace shadeon::game

@@ -9,6 +9,8 @@
 #include "player/CharacterMotorCore.h"
 #include "player/CharacterMotorMovement.h"
 
+namespace shadeon::game {
+
 // The plain character motor. Its owner (a player agent) sets `tr` and `controller`, forwards
 // the controller's contacts to OnControllerColliderHit() and calls onFrame() once per frame and
 // onFixedStep() once per fixed step. A motor whose owner stops calling it keeps its state until
@@ -38,3 +40,5 @@ private:
     };
     std::vector<PendingLanding> pendingLandings_;
 };
+
+}  // namespace shadeon::game

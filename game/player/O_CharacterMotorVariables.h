@@ -2,6 +2,8 @@
 #include "core/ClassBuilder.h"
 #include "player/M_CharacterMotorSettings.h"
 
+namespace shadeon::game {
+
 // One freshly built set of the component motor's settings: the motor part of a
 // character-controller modifier.
 struct O_CharacterMotorVariables {
@@ -18,3 +20,5 @@ struct O_CharacterMotorVariables {
         r.field("ladder", &O_CharacterMotorVariables::ladder).field("water", &O_CharacterMotorVariables::water);
     }
 };
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 #include "physics/CharacterController.h"
 #include "player/CrouchSteps.h"
 
+namespace shadeon::game {
+
 void O_CrouchControl::SwitchCrouch() {
     if (isCrouching) {
         if (crouchHeadRoomBlocked(playerObj, contr)) return;
@@ -22,3 +24,5 @@ void O_CrouchControl::ChangeVariables(float mainPos, float contrSize) {
 }
 
 void O_CrouchControl::UpdateCrouch() { crouchEaseStep(speed, playerObj, mainObj, contr, mainToPos, contrSizeTo); }
+
+}  // namespace shadeon::game

@@ -1,6 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "physics/CharacterController.h"
+
+namespace shadeon::game {
 
 // Crouch settings and state with their own presets: toggled by SwitchCrouch, eased once per
 // frame by UpdateCrouch (the owner calls both). Standing up is refused while something solid is
@@ -43,3 +47,5 @@ public:
         r.field("isCrouching", &O_CrouchControl::isCrouching);
     }
 };
+
+}  // namespace shadeon::game

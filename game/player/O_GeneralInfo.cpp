@@ -1,11 +1,16 @@
 #include "player/O_GeneralInfo.h"
 
 #include "anim/Animation.h"
+#include "core/Behaviour.h"
+#include "core/ClassRegistry.h"
+#include "core/SceneObject.h"
 #include "physics/CharacterController.h"
 #include "physics/Collider.h"
 #include "player/M_GenericAgent.h"
 #include "player/M_GenericCamera.h"
 #include "weapons/M_GenericGun.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -30,3 +35,5 @@ void O_GeneralInfo::Init(Behaviour& mono) {
     genCam = mono.transform().root().object().getComponentInChildren<M_GenericCamera>(true);
     thisMono = &mono;
 }
+
+}  // namespace shadeon::game

@@ -1,16 +1,19 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 
 namespace shadeon {
 class Animation;
 class CharacterController;
 class Collider;
 }  // namespace shadeon
+
 namespace shadeon::game {
+
 class M_GenericAgent;
-class M_GenericGun;
-}  // namespace shadeon::game
 class M_GenericCamera;
+class M_GenericGun;
 
 // The components a kit behaviour needs, found once from that behaviour; each stays empty when
 // the component does not exist.
@@ -22,8 +25,8 @@ public:
     shadeon::Ref<shadeon::Component> audioSrc;  // the audio source (by its data name)
     shadeon::Ref<shadeon::CharacterController> contr;
     shadeon::Ref<shadeon::Collider> col;
-    shadeon::Ref<shadeon::game::M_GenericAgent> agent;
-    shadeon::Ref<shadeon::game::M_GenericGun> genGun;
+    shadeon::Ref<M_GenericAgent> agent;
+    shadeon::Ref<M_GenericGun> genGun;
     shadeon::Ref<M_GenericCamera> genCam;
     shadeon::Ref<shadeon::Behaviour> thisMono;
 
@@ -34,3 +37,5 @@ public:
     // Fills every field from the behaviour, in field order.
     virtual void Init(shadeon::Behaviour& mono);
 };
+
+}  // namespace shadeon::game

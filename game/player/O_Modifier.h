@@ -1,7 +1,8 @@
 #pragma once
-#include "core/Core.h"
 #include "player/O_CharacterMotorVariables.h"
 #include "player/O_CrouchControl.h"
+
+namespace shadeon::game {
 
 // A modifier that the generic agent's modify event carries: which component made it and what
 // kind of thing it changes.
@@ -17,7 +18,11 @@ public:
     virtual void Update() {}
 };
 
-SHADEON_ENUM(O_Modifier::ModifierType, "CameraMod", "ContrMod", "GunMod");
+}  // namespace shadeon::game
+
+SHADEON_ENUM_IN(shadeon::game, O_Modifier::ModifierType, "CameraMod", "ContrMod", "GunMod");
+
+namespace shadeon::game {
 
 // A character-controller modifier: a full set of motor settings and crouch settings.
 class O_CharContModifier : public O_Modifier {
@@ -32,3 +37,5 @@ public:
 
 // The engine instance id of a component or object: stable for its life, unique among the live ones.
 int engineInstanceId(const shadeon::Tracked& t);
+
+}  // namespace shadeon::game

@@ -3,8 +3,13 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "math/Scalar.h"
 #include "player/FPS_Events.h"
+
+namespace shadeon::game {
 
 using namespace shadeon;
 
@@ -59,3 +64,5 @@ void O_Spring::SimpleSpring::FixPosition(float dt) {
     if (smoothed.x != now.x || smoothed.y != now.y || smoothed.z != now.z) t.setEuler(smoothed);
     t.setPosition(smoothDamp(t.position(), targetTrans->position(), posVec, smoothTime, kNoLimit, dt));
 }
+
+}  // namespace shadeon::game

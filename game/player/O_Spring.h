@@ -1,5 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
+
+namespace shadeon::game {
 
 // The spring types of the controls kit.
 class O_Spring {
@@ -61,3 +65,5 @@ public:
     class ProceduralSpring {};
     class AdvancedCameraAnimationSpring {};
 };
+
+}  // namespace shadeon::game

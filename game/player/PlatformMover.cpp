@@ -1,6 +1,10 @@
 #include "player/PlatformMover.h"
+#include "core/Time.h"
+#include "core/Transform.h"
 
 #include <cmath>
+
+namespace shadeon::game {
 
 void PlatformMover::onCreate() {
     origin_ = transform().localPosition();
@@ -17,3 +21,5 @@ void PlatformMover::onFixedStep() {
     const double offset = phase < a ? phase : (phase < 3 * a ? 2 * a - phase : phase - 4 * a);
     transform().setLocalPosition(origin_ + dir * static_cast<float>(offset));
 }
+
+}  // namespace shadeon::game

@@ -1,5 +1,7 @@
 #pragma once
-#include "core/Core.h"
+#include "core/Behaviour.h"
+
+namespace shadeon::game {
 
 // Moves its object back and forth along an axis at a steady speed, in every fixed physics step,
 // for test levels: from where it starts toward +axis, out to `amplitude` on either side.
@@ -26,3 +28,5 @@ private:
     shadeon::Vec3 origin_;
     double travelled_ = 0;  // distance covered since the start [Unit: m]
 };
+
+}  // namespace shadeon::game

@@ -17,6 +17,8 @@
 #include "player/RayGun.h"
 #include "player/TargetHealth.h"
 
+namespace shadeon::game {
+
 void registerPlayerClasses() {
     using shadeon::registerClass;
     // The kit's hub and family tree.
@@ -54,3 +56,5 @@ void registerPlayerClasses() {
     registerClass<KONGZHI::M_CharacterMotor>();
     registerClass<M_CheckInWater>();
 }
+
+}  // namespace shadeon::game

@@ -1,5 +1,9 @@
 #pragma once
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "player/M_Agent_Regular.h"
+
+namespace shadeon::game {
 
 // The player agent with its camera object: the same agent, which also switches the camera
 // object on before its first frame.
@@ -14,3 +18,5 @@ public:
         c.field("playerCamera", &PlayerController::playerCamera);
     }
 };
+
+}  // namespace shadeon::game

@@ -1,9 +1,9 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
 
 namespace shadeon::game {
+
 class O_DamageObj;
-}
 
 // The player's health.
 struct PlayerStats {
@@ -11,7 +11,9 @@ struct PlayerStats {
 
     // Subtracts the record's damage amount (saturating at the limits of int) and announces the
     // new health on the kit hub's OnChangePlayerHealth.
-    void TakeDamage(const shadeon::game::O_DamageObj& damageObj);
+    void TakeDamage(const O_DamageObj& damageObj);
 
     static void describe(shadeon::RecordBuilder<PlayerStats>& r) { r.field("healthPoints", &PlayerStats::healthPoints); }
 };
+
+}  // namespace shadeon::game

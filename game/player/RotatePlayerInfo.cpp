@@ -4,6 +4,8 @@
 
 #include "math/Scalar.h"
 
+namespace shadeon::game {
+
 void RotatePlayerInfo::Rotate(float yRot) {
     if (minMaxRotation == shadeon::Vec2{0, 0}) {
         thisTrans->rotate({0, yRot, 0}, shadeon::Space::Self);
@@ -14,3 +16,5 @@ void RotatePlayerInfo::Rotate(float yRot) {
     rotationY = shadeon::clamp(rotationY + yRot, lo, hi);
     thisTrans->setLocalEuler({0, rotationY, 0});
 }
+
+}  // namespace shadeon::game

@@ -1,6 +1,10 @@
 #pragma once
-#include "core/Core.h"
+#include "core/ClassBuilder.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
 #include "math/Vec2.h"
+
+namespace shadeon::game {
 
 // The body yaw of the player agent: free, or clamped between limits.
 struct RotatePlayerInfo {
@@ -20,3 +24,5 @@ struct RotatePlayerInfo {
         r.field("rotationY", &RotatePlayerInfo::rotationY);
     }
 };
+
+}  // namespace shadeon::game

@@ -3,6 +3,8 @@
 #include "core/Ref.h"
 #include "core/Transform.h"
 
+namespace shadeon::game {
+
 // Swimming state of a character motor, switched by the water check.
 struct WaterControls {
     float speed = 2;  // [Unit: m/s] swim speed
@@ -24,3 +26,5 @@ struct WaterControls {
         r.field("camTrans", &WaterControls::camTrans).field("camRot", &WaterControls::camRot);
     }
 };
+
+}  // namespace shadeon::game

@@ -4,9 +4,9 @@
 #include "core/Ref.h"
 #include "weapons/M_GenericGun.h"
 
-class O_GeneralInfo;
-
 namespace shadeon::game {
+
+class O_GeneralInfo;
 
 // The generic guns of one agent and which of them is current. Switching asks the current gun to
 // switch out; when it has, the newly chosen gun is switched in.

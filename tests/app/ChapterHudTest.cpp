@@ -15,6 +15,7 @@
 #include "StandardWorld.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/InputScript.h"
 #include "input/ScriptedInputBackend.h"
 #include "ui/UiText.h"

@@ -15,11 +15,14 @@
 
 #include "CommandLine.h"
 #include "LivePlay.h"
-#include "SdlEvents.h"
 #include "Runner.h"
+#include "SdlEvents.h"
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/Application.h"
 #include "core/DeviceSettings.h"
+#include "core/SceneManager.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 
 namespace shadeon::app {
 namespace {

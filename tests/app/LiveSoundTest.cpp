@@ -14,7 +14,11 @@
 #include "WaveCapture.h"
 #include "audio/AudioSource.h"
 #include "audio/OpenAlAudioOutput.h"
-#include "core/Core.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 
 namespace shadeon::app {
 namespace {

@@ -7,12 +7,16 @@
 #include "CommandLine.h"
 #include "StandardWorld.h"
 #include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
+#include "horror/AI.h"
 #include "map/MapCommand.h"
 #include "map/MapPicture.h"
 #include "map/RunRecord.h"
-#include "horror/AI.h"
 #include "physics/CharacterController.h"
 #include "render/ImageFile.h"
+
+using namespace shadeon::game;
 
 using namespace shadeon;
 using namespace shadeon::app;

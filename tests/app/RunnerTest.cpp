@@ -10,6 +10,7 @@
 #include "RunCommand.h"
 #include "Runner.h"
 #include "TraceWriter.h"
+#include "core/Log.h"
 #include "core/World.h"
 
 namespace shadeon::app {

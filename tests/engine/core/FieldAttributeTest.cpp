@@ -4,7 +4,11 @@
 
 #include <stdexcept>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/ClassRegistry.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 
 namespace shadeon::test {
 namespace {

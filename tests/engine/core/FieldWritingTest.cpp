@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Core.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 
 namespace shadeon::test {
 namespace {

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "core/Behaviour.h"
+#include "core/SceneObject.h"
 #include "core/Subsystem.h"
+#include "core/World.h"
 
 namespace shadeon::test {
 namespace {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "core/Behaviour.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 
 namespace shadeon::test {
 namespace {

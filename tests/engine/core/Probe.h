@@ -6,6 +6,7 @@
 
 #include "core/Behaviour.h"
 #include "core/ClassRegistry.h"
+#include "core/Ref.h"
 #include "core/SceneObject.h"
 #include "core/World.h"
 

@@ -4,6 +4,12 @@
 #include <functional>
 
 #include "Probe.h"
+#include "core/Behaviour.h"
+#include "core/Log.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 
 namespace shadeon::test {
 namespace {

@@ -4,9 +4,14 @@
 #include <fstream>
 
 #include "Probe.h"
+#include "core/Behaviour.h"
+#include "core/ClassRegistry.h"
+#include "core/Ref.h"
 #include "core/SceneDescription.h"
 #include "core/SceneManager.h"
+#include "core/SceneObject.h"
 #include "core/Utf8.h"
+#include "core/World.h"
 
 namespace shadeon::test {
 namespace {

@@ -4,8 +4,14 @@
 #include <thread>
 
 #include "Probe.h"
+#include "core/Behaviour.h"
+#include "core/ClassRegistry.h"
+#include "core/Log.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 #include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 
 namespace shadeon::test {
 namespace {

@@ -5,10 +5,15 @@
 #include <thread>
 
 #include "Probe.h"
+#include "core/Behaviour.h"
+#include "core/ClassRegistry.h"
 #include "core/DescribedValues.h"
+#include "core/Log.h"
 #include "core/SceneDescription.h"
+#include "core/ScenePreparer.h"
 #include "core/SceneManager.h"
 #include "core/ScenePreparationStep.h"
+#include "core/World.h"
 
 namespace shadeon::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "nav/Nav.h"
 #include "nav/NavMesh.h"
 #include "physics/Physics.h"
+#include "WorldContext.h"
 
 namespace shadeon::test {
 
@@ -58,7 +59,7 @@ protected:
         }
     }
     void frames(int n, double dt = 1.0 / 60) {
-        for (int i = 0; i < n; ++i) world.step(dt);
+        context.frames(n, dt);
     }
     static float pathLength(const std::vector<Vec3>& path) {
         float total = 0;
@@ -67,6 +68,8 @@ protected:
     }
 
     World world;
+
+    shadeon::test::WorldContext context{world, 1.0 / 60};
     PhysicsWorld physics{world};
     NavSystem nav{world};
 };

@@ -12,6 +12,7 @@
 #include "core/SceneObject.h"
 #include "core/World.h"
 #include "physics/Physics.h"
+#include "WorldContext.h"
 
 namespace shadeon::test {
 
@@ -84,7 +85,7 @@ protected:
 
     // World frames of exactly one fixed step (0.02 s) each.
     void fixedSteps(int n = 1) {
-        for (int i = 0; i < n; ++i) world.step(0.02);
+        context.frames(n, 0.02);
     }
     std::vector<std::string> takeEvents() {
         std::vector<std::string> out;
@@ -93,6 +94,8 @@ protected:
     }
 
     World world;
+
+    shadeon::test::WorldContext context{world, 0.02};
     PhysicsWorld physics{world};
 };
 

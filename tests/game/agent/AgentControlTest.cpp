@@ -17,6 +17,7 @@ namespace agenttest {
 namespace {
 
 using namespace shadeon;
+using namespace shadeon::game;
 using game::M_AgentControl;
 
 void expectVec(Vec3 actual, Vec3 expected, const std::string& what) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/SceneManager.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "input/InputBackend.h"
 #include "input/InputSystem.h"
 #include "input/Key.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AgentRig.h"
+#include "core/SceneBuildAccess.h"
 #include "input/Btn_BlankSheet.h"
 #include "player/M_CharacterMotor.h"
 #include "player/M_GenericAgent.h"
@@ -18,6 +19,7 @@ namespace agenttest {
 namespace {
 
 using namespace shadeon;
+using namespace shadeon::game;
 using game::M_GenericAgent;
 using game::O_DamageObj;
 using game::TypeOfDamage;
@@ -99,7 +101,7 @@ TEST_F(GenericAgentTest, EachFrameRaisesTheFixedStepsWithTheirContactsThenTheFra
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fps);
         resetStaticState();
-        world.unloadSceneObjects();
+        SceneBuildAccess::unloadSceneObjects(world);
         floor();
         SceneObject& p = world.createObject("P");
         p.transform().setPosition({0, 1.08f, 0});

@@ -16,6 +16,7 @@ namespace agenttest {
 namespace {
 
 using namespace shadeon;
+using namespace shadeon::game;
 using game::M_GenericAgent;
 using game::M_GenericButton;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AgentRig.h"
+#include "core/SceneBuildAccess.h"
 #include "player/M_AgentControl.h"
 #include "player/M_CharacterMotor.h"
 #include "player/M_GenericAgent.h"
@@ -18,6 +19,7 @@ namespace agenttest {
 namespace {
 
 using namespace shadeon;
+using namespace shadeon::game;
 using game::M_AgentControl;
 using game::M_GenericAgent;
 using game::M_GenericGun;
@@ -244,7 +246,7 @@ TEST_F(RayGunTest, HeldFireShootsOncePerFireRate) {
     };
     for (const Case c : {Case{30, 6}, Case{60, 7}, Case{144, 7}}) {
         SCOPED_TRACE(c.fps);
-        world.unloadSceneObjects();
+        SceneBuildAccess::unloadSceneObjects(world);
         log.records.clear();
         game::RayGun& gun = range();
         frames(1, 1.0 / c.fps);

@@ -1,6 +1,11 @@
 // Atlas shapes, the card stock's corrections and problems, and the atlas description check.
 #include "CardFixture.h"
 #include "cards/AtlasDesc.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
+
+using namespace shadeon::game;
 
 namespace cardtest {
 namespace {

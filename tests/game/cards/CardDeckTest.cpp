@@ -4,6 +4,11 @@
 #include <utility>
 
 #include "CardFixture.h"
+#include "core/Random.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
+
+using namespace shadeon::game;
 
 namespace cardtest {
 namespace {

@@ -16,7 +16,11 @@
 #include "cards/DeckStandard.h"
 #include "cards/DepthSort.h"
 #include "cards/GameButton.h"
-#include "core/Core.h"
+#include "core/Log.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "input/InputBackend.h"
 #include "input/InputSystem.h"
 #include "input/RawInput.h"
@@ -24,6 +28,9 @@
 #include "render/Camera.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
+#include "WorldContext.h"
+
+using namespace shadeon::game;
 
 namespace cardtest {
 
@@ -93,12 +100,13 @@ protected:
     static const shadeon::Mesh& meshOf(const Card& c) { return c.object().getComponent<shadeon::MeshFilter>()->mesh(); }
 
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(kFrame);
+        context.frames(n, kFrame);
     }
     bool logged(const std::string& text) { return world.log().contains(text); }
 
     shadeon::app::StandardWorld standard;
     shadeon::World& world = standard.world();
+    shadeon::test::WorldContext context{world, kFrame};
     Pointer pointer;
     CardAtlas* atlas = nullptr;
     CardStock* stock = nullptr;

@@ -1,6 +1,14 @@
 // The blackjack table: scores, the outcome rules, the deal and its refusal, messages, button
 // colours, the keys and clicks on the button objects.
 #include "CardFixture.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/Random.h"
+#include "core/Ref.h"
+#include "core/Transform.h"
+#include "core/World.h"
+
+using namespace shadeon::game;
 
 namespace cardtest {
 namespace {

@@ -3,7 +3,14 @@
 #include <cmath>
 
 #include "CardFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "render/Mesh.h"
+
+using namespace shadeon::game;
 
 namespace cardtest {
 namespace {

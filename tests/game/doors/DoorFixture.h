@@ -8,9 +8,15 @@
 #include <functional>
 #include <string>
 
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "doors/DoorRotation.h"
 #include "doors/RotationTools.h"
+#include "WorldContext.h"
+
+using namespace shadeon::game;
 
 namespace doortest {
 
@@ -85,7 +91,7 @@ protected:
     void rotate(DoorRotation& d) { starter().startRoutine(d.Rotate()); }
     void swing(DoorRotation& d, bool front) { starter().startRoutine(d.Swing(front)); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(kFrame);
+        context.frames(n, kFrame);
     }
     // Runs frames until the door's move has ended; returns how many ran (at most `limit`).
     int untilSettled(DoorRotation& d, int limit = 600) {
@@ -101,6 +107,7 @@ protected:
 
     shadeon::app::StandardWorld standard;
     shadeon::World& world = standard.world();
+    shadeon::test::WorldContext context{world, kFrame};
     MoveStarter* starter_ = nullptr;
 };
 

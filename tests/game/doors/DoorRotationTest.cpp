@@ -5,7 +5,13 @@
 #include <vector>
 
 #include "DoorFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "math/Scalar.h"
+
+using namespace shadeon::game;
 
 namespace doortest {
 namespace {

@@ -5,7 +5,12 @@
 #include "ZoneFixture.h"
 #include "audio/AudioSource.h"
 #include "audio/AudioSystem.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "doors/DoorSound.h"
+
+using namespace shadeon::game;
 
 namespace doortest {
 namespace {

@@ -4,7 +4,13 @@
 #include <vector>
 
 #include "ZoneFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "render/Camera.h"
+#include "core/SceneBuildAccess.h"
+
+using namespace shadeon::game;
 
 namespace doortest {
 namespace {
@@ -222,8 +228,8 @@ TEST_F(DoorTriggerTest, LookObjectByNameAndPrompts) {
     DoorDetection& p = player();
     shadeon::SceneObject& zonePrompt = world.createObject("ZonePrompt");
     shadeon::SceneObject& lookPrompt = world.createObject("LookPrompt");
-    world.markTemplate(zonePrompt);
-    world.markTemplate(lookPrompt);
+    shadeon::SceneBuildAccess::markTemplate(world, zonePrompt);
+    shadeon::SceneBuildAccess::markTemplate(world, lookPrompt);
     p.InTriggerZoneLookingAtTemplate = &zonePrompt;
     p.LookingAtTemplate = &lookPrompt;
 

@@ -6,9 +6,14 @@
 #include "DoorFixture.h"
 #include "core/SceneLoad.h"
 #include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "doors/DoorClasses.h"
 #include "nav/Nav.h"
 #include "physics/Physics.h"
+
+using namespace shadeon::game;
 
 namespace doortest {
 namespace {

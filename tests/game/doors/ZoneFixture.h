@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "DoorFixture.h"
+#include "core/SceneObject.h"
 #include "doors/DoorDetection.h"
 #include "doors/DoorKey.h"
 #include "doors/DoorTrigger.h"
@@ -13,6 +14,8 @@
 #include "input/InputSystem.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
+
+using namespace shadeon::game;
 
 namespace doortest {
 
@@ -105,7 +108,7 @@ protected:
     static void moveTo(shadeon::SceneObject& o, Vec3 p) { o.transform().setPosition(p); }
     // Frames of one fixed step each.
     void steps(int n) {
-        for (int i = 0; i < n; ++i) world.step(0.02);
+        context.fixedSteps(n);
     }
 
     shadeon::PhysicsWorld& physics = standard.physics();

@@ -1,8 +1,15 @@
 #include <string>
 
 #include "FlowFixture.h"
+#include "core/Ref.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "flow/endzhong.h"
 #include "ui/UiRawImage.h"
+
+using namespace shadeon::game;
 
 namespace flowtest {
 namespace {

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/SceneManager.h"
+#include "core/StaticState.h"
+#include "core/World.h"
+#include "WorldContext.h"
 
 namespace flowtest {
 
@@ -21,11 +24,12 @@ protected:
         shadeon::resetStaticState();
     }
     void frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) world.step(dt);
+        context.frames(n, dt);
     }
     const std::string& scene() const { return const_cast<shadeon::World&>(world).scenes().activeSceneName(); }
     shadeon::app::StandardWorld standard{gameScenes()};
     shadeon::World& world = standard.world();
+    shadeon::test::WorldContext context{world, 1.0 / 60};
 };
 
 }  // namespace flowtest

@@ -4,10 +4,17 @@
 #include <thread>
 
 #include "FlowFixture.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
 #include "core/Subsystem.h"
+#include "core/World.h"
 #include "flow/LoadingScreen.h"
 #include "ui/UiSlider.h"
 #include "ui/UiText.h"
+
+using namespace shadeon::game;
 
 namespace flowtest {
 namespace {

@@ -3,6 +3,10 @@
 
 #include "FlowFixture.h"
 #include "SceneText.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "flow/CurrentIP.h"
 #include "flow/NetworkUI.h"
 #include "input/InputScript.h"
@@ -13,6 +17,8 @@
 #include "ui/UiButton.h"
 #include "ui/UiInputField.h"
 #include "ui/UiText.h"
+
+using namespace shadeon::game;
 
 namespace flowtest {
 namespace {

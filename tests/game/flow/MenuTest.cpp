@@ -1,4 +1,10 @@
 #include "FlowFixture.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "ui/UiActions.h"
 
 namespace flowtest {

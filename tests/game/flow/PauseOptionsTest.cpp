@@ -1,10 +1,17 @@
 #include "FlowFixture.h"
 #include "SceneText.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "flow/bl_PauseOptions.h"
 #include "ui/UiActions.h"
 #include "ui/UiRect.h"
 #include "ui/UiText.h"
 #include "ui/UiToggle.h"
+
+using namespace shadeon::game;
 
 namespace flowtest {
 namespace {

@@ -2,10 +2,16 @@
 
 #include "FlowFixture.h"
 #include "SceneText.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "flow/load.h"
 #include "flow/saveone.h"
 #include "io/DeviceFiles.h"
 #include "ui/UiActions.h"
+
+using namespace shadeon::game;
 
 namespace flowtest {
 namespace {

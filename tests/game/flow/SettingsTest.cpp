@@ -1,11 +1,15 @@
 #include "FlowFixture.h"
 #include "SceneText.h"
 #include "audio/AudioSource.h"
+#include "core/Log.h"
+#include "core/World.h"
 #include "flow/AudioVolumeTest.h"
 #include "render/MeshFilter.h"
 #include "ui/UiSlider.h"
 #include "ui/UiText.h"
 #include "ui/UiToggle.h"
+
+using namespace shadeon::game;
 
 namespace flowtest {
 namespace {

@@ -1,5 +1,11 @@
 #include "FlowFixture.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "flow/SplashTimer.h"
+
+using namespace shadeon::game;
 
 namespace flowtest {
 namespace {

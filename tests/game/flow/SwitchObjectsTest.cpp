@@ -1,5 +1,10 @@
 #include "FlowFixture.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "flow/SwitchObjects.h"
+
+using namespace shadeon::game;
 
 namespace flowtest {
 namespace {

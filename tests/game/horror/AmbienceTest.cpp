@@ -7,6 +7,11 @@
 #include "audio/Audio.h"
 #include "audio/AudioSystem.h"
 #include "core/Application.h"
+#include "core/Random.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "horror/LEIYUTIAN.h"
 #include "horror/LOUYUYIN.h"
 #include "horror/RenderDepth.h"
@@ -18,6 +23,8 @@
 #include "horror/zhuxian.h"
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

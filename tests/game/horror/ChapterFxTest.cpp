@@ -6,7 +6,11 @@
 #include <string>
 
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "render/Light.h"
 #include "ui/UiRawImage.h"
 #include "ui/UiSlider.h"

@@ -1,9 +1,15 @@
 // FadeInOut and FadeInOutText: the scene-start fade to clear, the fade to black, and text fades.
 #include "FxFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "horror/FadeInOut.h"
 #include "horror/FadeInOutText.h"
 #include "ui/UiRawImage.h"
 #include "ui/UiText.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

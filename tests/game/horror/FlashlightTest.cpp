@@ -2,10 +2,15 @@
 #include <cmath>
 
 #include "FxFixture.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "horror/Flashlight.h"
 #include "horror/flash2.h"
 #include "render/Light.h"
 #include "ui/UiSlider.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

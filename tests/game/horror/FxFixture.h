@@ -2,6 +2,11 @@
 // A world for the presentation and ambience scripts: frames of a fixed length, objects with one
 // component, and a behaviour that counts how often its object is switched on.
 #include "HorrorFixture.h"
+#include "core/Behaviour.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 
@@ -17,7 +22,7 @@ class FxTest : public HorrorTest {
 protected:
     // `n` frames of `seconds` each (exact binary fractions keep the timers exact).
     void frames(int n, double seconds = 0.25) {
-        for (int i = 0; i < n; ++i) world.step(seconds);
+        context.frames(n, seconds);
     }
     template <typename T>
     T& make(const std::string& name = "Fx") {

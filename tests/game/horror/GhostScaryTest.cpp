@@ -2,7 +2,13 @@
 #include "HorrorFixture.h"
 #include "audio/Audio.h"
 #include "audio/AudioSystem.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "horror/ghostscary.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

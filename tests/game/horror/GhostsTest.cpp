@@ -9,11 +9,21 @@
 #include "anim/Animator.h"
 #include "audio/Audio.h"
 #include "audio/AudioSystem.h"
+#include "core/ClassRegistry.h"
+#include "core/Log.h"
 #include "core/Random.h"
+#include "core/Ref.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "horror/ChapterGhost.h"
 #include "horror/DLCAI.h"
 #include "math/Mat4.h"
 #include "nav/Nav.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

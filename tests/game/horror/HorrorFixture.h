@@ -10,10 +10,18 @@
 #include <utility>
 #include <vector>
 
-#include "core/Core.h"
-#include "horror/HorrorClasses.h"
 #include "StandardWorld.h"
+#include "core/ClassRegistry.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/Time.h"
+#include "core/World.h"
+#include "horror/HorrorClasses.h"
 #include "physics/Physics.h"
+#include "WorldContext.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 
@@ -91,7 +99,7 @@ protected:
     void startScripts() { world.step(0); }
     // World frames of exactly one fixed step each.
     void fixedSteps(int n = 1) {
-        for (int i = 0; i < n; ++i) world.step(0.02);
+        context.frames(n, 0.02);
     }
 
     // A collider to hand to handlers called directly.
@@ -130,6 +138,7 @@ protected:
 public:
     shadeon::app::StandardWorld standard;
     shadeon::World& world = standard.world();
+    shadeon::test::WorldContext context{world, 0.02};
     shadeon::PhysicsWorld& physics = standard.physics();
 
 private:

@@ -1,6 +1,11 @@
 // Move: the waypoint tour, a single waypoint, and lists that do not match.
 #include "FxFixture.h"
+#include "core/Log.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "horror/Move.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

@@ -1,6 +1,12 @@
 // KAICHANG: the 28-second opening, the swap afterwards and stopped game time.
 #include "FxFixture.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "horror/KAICHANG.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

@@ -1,6 +1,10 @@
 // PickUp: a tagged visitor takes the item once, and what it gives is on for one frame.
 #include "FxFixture.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "horror/PickUp.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

@@ -1,5 +1,10 @@
 // The scare event scripts: their switches, ghostwall holding "Dummy", and objects that are missing.
 #include "HorrorFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

@@ -1,11 +1,15 @@
 // RUNskill and skillCD: five seconds of sprint on the class-wide limits, and the cooldown display.
 #include "FxFixture.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "horror/RUNskill.h"
 #include "horror/skillCD.h"
 #include "player/M_CharacterMotorSettings.h"
 #include "player/O_CharacterMotor.h"
 #include "ui/UiImage.h"
 #include "ui/UiText.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

@@ -1,6 +1,13 @@
 // The story trigger scripts: start, enter, stay and exit switches of every script, by family.
 #include "HorrorFixture.h"
+#include "core/ClassRegistry.h"
+#include "core/Ref.h"
 #include "core/SceneDescription.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

@@ -2,8 +2,15 @@
 #include <functional>
 
 #include "HorrorFixture.h"
+#include "core/Application.h"
+#include "core/Ref.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "horror/Check_obj.h"
 #include "render/Camera.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

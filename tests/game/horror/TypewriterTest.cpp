@@ -4,8 +4,13 @@
 #include <vector>
 
 #include "FxFixture.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "horror/basic.h"
 #include "ui/UiText.h"
+
+using namespace shadeon::game;
 
 namespace horrortest {
 namespace {

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "ButtonRig.h"
-#include "core/Core.h"
+#include "core/Application.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/Btn_Crouch.h"
 #include "input/Btn_DOOR.h"
 #include "input/Btn_Jump.h"
@@ -24,6 +26,8 @@
 #include "player/O_CharacterMotor.h"
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
+
+using namespace shadeon::game;
 
 namespace {
 

@@ -10,34 +10,25 @@
 #include <utility>
 #include <vector>
 
-#include "core/Core.h"
+#include "StandardWorld.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "input/FPS_Input.h"
 #include "input/InputBackend.h"
 #include "input/InputSystem.h"
 #include "input/Key.h"
 #include "input/RawInput.h"
 #include "input/Touch.h"
-#include "StandardWorld.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
+#include "TestDevice.h"
+
+using namespace shadeon::game;
 
 namespace inputtest {
 
-class TouchDevice : public shadeon::InputBackend {
-public:
-    std::vector<shadeon::Touch> touches;
-    std::vector<shadeon::Key> held;
-    std::map<std::string, float, std::less<>> axes;
-    int width = 1920, height = 1080;
-    void poll(int, double, shadeon::RawInput& state) override {
-        state.touches = touches;
-        state.keys.reset();
-        for (shadeon::Key k : held) state.setKey(k, true);
-        state.axisOverrides = axes;
-        state.screenWidth = width;
-        state.screenHeight = height;
-    }
-};
+using TouchDevice = shadeon::test::TestDevice;
 
 class ButtonRigTest : public ::testing::Test {
 protected:

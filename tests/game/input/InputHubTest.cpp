@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/Application.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "input/FPS_Input.h"
 #include "input/HubButton.h"
 #include "input/InputBackend.h"
@@ -16,6 +19,8 @@
 #include "input/RawInput.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
+
+using namespace shadeon::game;
 
 namespace {
 

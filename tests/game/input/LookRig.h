@@ -8,30 +8,16 @@
 #include <vector>
 
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "input/InputBackend.h"
 #include "input/RawInput.h"
 #include "input/Touch.h"
+#include "TestDevice.h"
 
 namespace inputtest {
 
-class LookDevice : public shadeon::InputBackend {
-public:
-    std::vector<shadeon::Touch> touches;
-    std::vector<shadeon::Key> held;
-    std::map<std::string, float, std::less<>> axes;
-    shadeon::Vec3 tilt;
-    int width = 1920, height = 1080;
-    void poll(int, double, shadeon::RawInput& state) override {
-        state.touches = touches;
-        state.keys.reset();
-        for (shadeon::Key k : held) state.setKey(k, true);
-        state.axisOverrides = axes;
-        state.tilt = tilt;
-        state.screenWidth = width;
-        state.screenHeight = height;
-    }
-};
+using LookDevice = shadeon::test::TestDevice;
 
 class LookRigTest : public ::testing::Test {
 protected:

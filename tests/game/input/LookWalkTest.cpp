@@ -6,9 +6,13 @@
 #include <cmath>
 
 #include "LookRig.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/MouseLook.h"
 #include "input/PlayerMovement.h"
 #include "physics/Physics.h"
+
+using namespace shadeon::game;
 
 namespace {
 

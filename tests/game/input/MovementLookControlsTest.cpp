@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "ButtonRig.h"
-#include "core/Core.h"
+#include "core/Application.h"
+#include "core/SceneObject.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Btn_DPad.h"
 #include "input/Btn_RotatePlayer.h"
 #include "input/FPS_Input.h"
@@ -21,6 +24,8 @@
 #include "player/FPS_Events.h"
 #include "render/Camera.h"
 #include "ui/UiSlider.h"
+
+using namespace shadeon::game;
 
 namespace {
 

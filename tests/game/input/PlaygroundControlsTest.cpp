@@ -5,9 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "StandardWorld.h"
 #include "ButtonRig.h"
-#include "core/Core.h"
+#include "StandardWorld.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "input/Btn_Crouch.h"
 #include "input/InputBackend.h"
 #include "input/InputSystem.h"
@@ -16,6 +22,8 @@
 #include "player/PlayerController.h"
 #include "render/Camera.h"
 #include "render/Screen.h"
+
+using namespace shadeon::game;
 
 namespace {
 

@@ -4,9 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "LookRig.h"
+#include "core/Application.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/J_OrganizeOnScreen.h"
 #include "input/MobileScreenOrientation.h"
 #include "render/Camera.h"
+
+using namespace shadeon::game;
 
 namespace {
 

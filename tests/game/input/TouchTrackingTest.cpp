@@ -7,10 +7,16 @@
 #include <string>
 
 #include "LookRig.h"
+#include "core/Application.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "input/shubiao.h"
 #include "input/texiao.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
+
+using namespace shadeon::game;
 
 namespace {
 

@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "PlayerLevelFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "player/FPS_Events.h"
 #include "player/M_Agent_Regular.h"
 #include "player/PlayerController.h"
 #include "weapons/O_DamageObj.h"
+
+using namespace shadeon::game;
 
 namespace playertest {
 namespace {

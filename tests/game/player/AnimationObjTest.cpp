@@ -5,11 +5,16 @@
 
 #include "anim/Animation.h"
 #include "anim/AnimationSystem.h"
-#include "core/Core.h"
+#include "core/Behaviour.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "player/FPS_Events.h"
 #include "player/O_AnimationObj.h"
 #include "player/O_GeneralInfo.h"
 #include "player/O_Modifier.h"
+
+using namespace shadeon::game;
 
 namespace {
 

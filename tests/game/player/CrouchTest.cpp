@@ -4,8 +4,12 @@
 #include <vector>
 
 #include "PlayerLevelFixture.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "player/M_CrouchControl.h"
 #include "player/O_CrouchControl.h"
+
+using namespace shadeon::game;
 
 namespace playertest {
 namespace {

@@ -9,6 +9,8 @@
 #include "core/StaticState.h"
 #include "player/FPS_Events.h"
 
+using namespace shadeon::game;
+
 namespace {
 
 using shadeon::Vec3;

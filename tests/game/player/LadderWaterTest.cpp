@@ -4,8 +4,14 @@
 #include <string>
 
 #include "MotorFixture.h"
+#include "core/SceneObject.h"
+#include "core/Time.h"
+#include "core/Transform.h"
+#include "core/World.h"
 #include "player/FPS_Events.h"
 #include "player/M_CheckInWater.h"
+
+using namespace shadeon::game;
 
 namespace motortest {
 namespace {

@@ -7,12 +7,19 @@
 #include <functional>
 #include <string>
 
-#include "core/Core.h"
-#include "math/Scalar.h"
 #include "StandardWorld.h"
+#include "core/Behaviour.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/Time.h"
+#include "core/World.h"
+#include "math/Scalar.h"
 #include "physics/Physics.h"
 #include "player/M_CharacterMotor.h"
 #include "player/O_CharacterMotor.h"
+#include "WorldContext.h"
+
+using namespace shadeon::game;
 
 namespace motortest {
 
@@ -86,6 +93,7 @@ class MotorRig {
 public:
     shadeon::app::StandardWorld standard;
     shadeon::World& world = standard.world();
+    shadeon::test::WorldContext context{world, kFrame};
     shadeon::PhysicsWorld& physics = standard.physics();
     shadeon::SceneObject* playerObject = nullptr;
     shadeon::CharacterController* cc = nullptr;
@@ -151,7 +159,7 @@ public:
 
     // Runs whole frames of 1/60 s.
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(kFrame);
+        context.frames(n, kFrame);
     }
     void seconds(double s) { frames(static_cast<int>(std::lround(s / kFrame))); }
     // Runs frames until `n` more fixed steps have run.

@@ -7,9 +7,18 @@
 #include <vector>
 
 #include "MotorFixture.h"
+#include "core/Behaviour.h"
+#include "core/ClassRegistry.h"
+#include "core/Log.h"
 #include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/Time.h"
+#include "core/World.h"
 #include "player/M_CheckInWater.h"
 #include "player/PlayerClasses.h"
+
+using namespace shadeon::game;
 
 namespace motortest {
 namespace {

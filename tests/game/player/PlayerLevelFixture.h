@@ -6,8 +6,12 @@
 #include <string>
 
 #include "StandardWorld.h"
-#include "core/Core.h"
+#include "core/SceneManager.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "physics/Physics.h"
+#include "WorldContext.h"
 
 namespace playertest {
 
@@ -45,11 +49,12 @@ public:
     }
     bool loadPlayground() { return world.scenes().loadSceneNow("playground"); }
     void frames(int n, double dt = 1.0 / 60.0) {
-        for (int i = 0; i < n; ++i) world.step(dt);
+        context.frames(n, dt);
     }
 
     shadeon::app::StandardWorld standard{contentSettings()};
     shadeon::World& world = standard.world();
+    shadeon::test::WorldContext context{world, 1.0 / 60};
     shadeon::PhysicsWorld& physics = standard.physics();
 
 private:

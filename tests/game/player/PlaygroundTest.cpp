@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "PlayerLevelFixture.h"
+#include "core/Log.h"
+#include "core/SceneObject.h"
+#include "core/World.h"
 #include "math/Scalar.h"
 #include "player/FPS_Events.h"
 #include "player/O_CrouchControl.h"
 #include "player/PlayerController.h"
+
+using namespace shadeon::game;
 
 namespace playertest {
 namespace {

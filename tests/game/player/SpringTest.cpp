@@ -5,10 +5,14 @@
 
 #include <cmath>
 
-#include "core/Core.h"
+#include "core/SceneObject.h"
+#include "core/StaticState.h"
+#include "core/World.h"
 #include "player/FPS_Events.h"
 #include "player/M_RegularCamera.h"
 #include "player/O_Spring.h"
+
+using namespace shadeon::game;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "vehicles/Btn_EnterVehicle.h"
 
 namespace vehicletest {
+using namespace shadeon::game;
 namespace {
 
 using shadeon::Vec3;
