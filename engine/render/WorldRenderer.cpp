@@ -478,10 +478,12 @@ struct WorldRenderer::Impl {
         for (std::size_t first = 0; first < visible.size();) {
             const Item& head = items[visible[first].item];
             std::size_t end = first + 1;
-            if (head.surface.queue == Queue::Opaque)
+            // Opaque runs share a call, and so do runs of additive items next to each other (sums
+            // do not depend on their order): all the particles of a frame are one call.
+            if (head.surface.queue == Queue::Opaque || head.surface.queue == Queue::Additive)
                 while (end < visible.size()) {
                     const Item& next = items[visible[end].item];
-                    if (next.surface.queue != Queue::Opaque || next.mesh != head.mesh || next.texture != head.texture ||
+                    if (next.surface.queue != head.surface.queue || next.mesh != head.mesh || next.texture != head.texture ||
                         next.surface.lit != head.surface.lit || visible[end].lightMask != visible[first].lightMask)
                         break;
                     ++end;
