@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -13,6 +15,7 @@
 #include "core/World.h"
 #include "math/Quat.h"
 #include "math/Vec3.h"
+#include "weapons/PooledCopy.h"
 
 namespace shadeon::game {
 
@@ -45,19 +48,16 @@ public:
         std::vector<Ref<T1>> aList;    // the copies, in creation order
         std::vector<Ref<Saved>> sList;  // each copy's T2 component (two-type pools)
         Ref<T1> obj;                    // the template
+        // Copies before this one were busy when last looked at; each copy lowers it as it goes off.
+        std::shared_ptr<PoolHint> hint = std::make_shared<PoolHint>();
 
         // The first inactive copy (left inactive), or a new one when every copy is busy.
         T1* Next() {
-            for (std::size_t i = 0; i < aList.size(); ++i) {
-                T1* copy = aList[i];
-                if (!copy) {
-                    // Gone with its scene: make a new copy in its place.
-                    aList.erase(aList.begin() + static_cast<std::ptrdiff_t>(i));
-                    if constexpr (kSaved) sList.erase(sList.begin() + static_cast<std::ptrdiff_t>(i));
-                    return AddToList();
-                }
-                if (!copy->object().activeSelf()) return copy;
-            }
+            // From the hint first; what lies before it is looked at again before growing, for a
+            // copy that went off without telling (it was under a switched-off parent then).
+            const std::size_t from = std::min(hint->firstMaybeFree, aList.size());
+            if (T1* found = scan(from, aList.size())) return found;
+            if (T1* found = scan(0, std::min(from, aList.size()))) return found;
             ensureSpawnerHelper(obj->object().world());
             return AddToList();
         }
@@ -68,9 +68,39 @@ public:
             made.setActive(false);
             made.setName(source.name());
             T1* copy = componentOf(made);
+            PooledCopy& member = made.addComponent<PooledCopy>();
+            member.hint = hint;
+            member.index = aList.size();
             aList.emplace_back(copy);
             if constexpr (kSaved) sList.emplace_back(made.getComponent<T2>());
+            hint->firstMaybeFree = aList.size() - 1;
             return copy;
+        }
+
+        T1* scan(std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i) {
+                T1* copy = aList[i];
+                if (!copy) {
+                    // Gone with its scene: make a new copy in its place.
+                    aList.erase(aList.begin() + static_cast<std::ptrdiff_t>(i));
+                    if constexpr (kSaved) sList.erase(sList.begin() + static_cast<std::ptrdiff_t>(i));
+                    renumber();
+                    return AddToList();
+                }
+                if (!copy->object().activeSelf()) {
+                    hint->firstMaybeFree = i;
+                    return copy;
+                }
+            }
+            hint->firstMaybeFree = std::max(hint->firstMaybeFree, to);
+            return nullptr;
+        }
+
+        void renumber() {
+            for (std::size_t i = 0; i < aList.size(); ++i)
+                if (T1* copy = aList[i])
+                    if (PooledCopy* member = copy->object().template getComponent<PooledCopy>()) member->index = i;
+            hint->firstMaybeFree = 0;
         }
 
         bool holds(const T1* candidate) const {

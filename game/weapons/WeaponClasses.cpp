@@ -15,6 +15,7 @@
 #include "weapons/M_SoundDespawn.h"
 #include "weapons/M_SpawnerHelper.h"
 #include "weapons/M_Surface.h"
+#include "weapons/PooledCopy.h"
 #include "weapons/M_TracerBullet.h"
 #include "weapons/RangeTarget.h"
 
@@ -23,6 +24,7 @@ namespace shadeon::game {
 void registerWeaponClasses() {
     // Pools and the components that return copies to them.
     registerClass<M_SpawnerHelper>();
+    registerClass<PooledCopy>();
     registerClass<M_DespawnObj>();
     registerClass<M_ParticleDespawn>();
     registerClass<M_SoundDespawn>();

@@ -43,6 +43,22 @@ TEST_F(PoolTest, GrowsWhenBusyAndHandsOutReturnedCopiesInCreationOrder) {
     EXPECT_NE(world.find("M_SpawnerHelper"), nullptr);
 }
 
+// A copy switched off while under a switched-off parent (a mark on a target that went away for
+// a while) is free all the same: the pool takes it before growing.
+TEST_F(PoolTest, ACopyReturnedUnderASwitchedOffParentIsStillTakenBeforeGrowing) {
+    SceneObject& mark = templ("Mark");
+    SceneObject& target = world.createObject("Target");
+    Transform* a = Pool::SpawnObject(mark.transform());
+    Transform* b = Pool::SpawnObject(mark.transform());
+    a->setParent(&target.transform());
+    target.setActive(false);
+    a->object().setActive(false);
+    target.setActive(true);
+    EXPECT_EQ(Pool::SpawnObject(mark.transform()), a);
+    EXPECT_NE(Pool::SpawnObject(mark.transform()), b);
+    EXPECT_EQ(Pool::spawnedObjs().at("Mark")[0].aList.size(), 3u);
+}
+
 TEST_F(PoolTest, SpawningThroughACopyUsesItsTemplatesPool) {
     SceneObject& mark = templ("Mark");
     Transform* first = Pool::SpawnObject(mark.transform());
