@@ -207,7 +207,7 @@ void World::settleActive(SceneObject& top, bool active, std::vector<Ref<SceneObj
 // Callbacks may destroy components or the object itself, so both are held by reference.
 void World::runActivation(const std::vector<Ref<SceneObject>>& changed, bool active) {
     // Each object's components, held by reference: on the stack for the usual few.
-    constexpr std::size_t kInline = 16;
+    constexpr std::size_t kInline = 8;
     Ref<Component> inlineComponents[kInline];
     std::vector<Ref<Component>> moreComponents;
     for (const Ref<SceneObject>& ref : changed) {

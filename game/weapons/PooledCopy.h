@@ -2,7 +2,8 @@
 #include <cstddef>
 #include <memory>
 
-#include "core/Behaviour.h"
+#include "core/ClassBuilder.h"
+#include "core/Component.h"
 
 namespace shadeon::game {
 
@@ -15,7 +16,7 @@ struct PoolHint {
 // Put on every copy a class-wide pool makes: when the copy goes off (returns to its pool, or
 // goes away) it tells its pool to look from its place again, so taking a copy from a pool whose
 // early copies are busy does not walk past them each time.
-class PooledCopy : public Behaviour {
+class PooledCopy : public Component {
 public:
     std::shared_ptr<PoolHint> hint;  // not data: a copy of this object belongs to no pool
     std::size_t index = 0;
@@ -24,7 +25,7 @@ public:
         if (hint && index < hint->firstMaybeFree) hint->firstMaybeFree = index;
     }
 
-    static void describe(ClassBuilder<PooledCopy>& c) { c.name("PooledCopy").base<Behaviour>(); }
+    static void describe(ClassBuilder<PooledCopy>& c) { c.name("PooledCopy"); }
 };
 
 }  // namespace shadeon::game
