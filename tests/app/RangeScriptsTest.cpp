@@ -110,6 +110,30 @@ TEST(RangeScriptsTest, TheShippedScriptShootsReloadsSwitchesAndDamagesEachTarget
     EXPECT_EQ(play().trace, r.trace) << "the same run traces the same";
 }
 
+// On a phone the on-screen buttons do it: a finger held on "Fire" (at 85 % across, 34 % up the
+// screen) fires the rifle at its rate, a tap on "Switch" brings out the pistol.
+TEST(RangeScriptsTest, TheTouchButtonsFireAndSwitch) {
+    const std::string script = ::testing::TempDir() + "range-touch-" + std::to_string(::getpid()) + ".input";
+    std::ofstream(script) << "1s touch 0 began 1640 367\n2s touch 0 ended 1640 367\n"
+                             "3s touch 1 began 1478 367\n3.1s touch 1 ended 1478 367\n";
+    std::vector<std::string> args{"run", "--scene", "range", "--platform", "android", "--seconds", "5", "--trace", "-",
+                                  "--input", script};
+    std::ostringstream out, err;
+    CommandLine cmd = parseCommandLine(args, out, err);
+    cmd.run.contentDir = SHADEON_SOURCE_DIR;
+    EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
+    std::remove(script.c_str());
+    std::vector<std::string> ammo;
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        const nlohmann::json e = nlohmann::json::parse(line);
+        if (e["event"] == "text" && e["object"] == "Canvas/Ammo") ammo.push_back(e["text"]);
+    }
+    // A shot at once, then one every 0.1 s (at most a frame late) while the finger stays: 9 in 1 s.
+    EXPECT_EQ(ammo, (std::vector<std::string>{"30/90", "29/90", "28/90", "27/90", "26/90", "25/90", "24/90", "23/90",
+                                              "22/90", "21/90", "8/24"}));
+}
+
 TEST(RangeScriptsTest, TheMenuRangeButtonOpensTheRange) {
     const std::string script = ::testing::TempDir() + "range-menu-" + std::to_string(::getpid()) + ".input";
     std::ofstream(script) << "5 click Canvas/Range\n";
