@@ -53,10 +53,25 @@ void SceneObject::sendMessage(std::string_view name, const HandlerArg& arg) {
     if (!activeInHierarchy_) return;
     World& world = *world_;
     const Ref<SceneObject> self(this);
-    std::vector<Ref<Component>> receivers;
-    for (const auto& c : components_)
-        if (c->classInfo().findHandler(name)) receivers.emplace_back(c.get());
-    for (const Ref<Component>& r : receivers) {
+    // The receivers, held by reference: on the stack for the usual few (a message to a hit
+    // object allocates nothing).
+    constexpr std::size_t kInline = 8;
+    Ref<Component> inlineReceivers[kInline];
+    std::vector<Ref<Component>> moreReceivers;
+    std::size_t count = 0;
+    for (const auto& c : components_) {
+        if (!c->classInfo().findHandler(name)) continue;
+        if (count < kInline) {
+            inlineReceivers[count].reset(c.get());
+        } else {
+            if (moreReceivers.empty()) moreReceivers.assign(inlineReceivers, inlineReceivers + kInline);
+            moreReceivers.emplace_back(c.get());
+        }
+        ++count;
+    }
+    const Ref<Component>* receivers = count > kInline ? moreReceivers.data() : inlineReceivers;
+    for (std::size_t k = 0; k < count; ++k) {
+        const Ref<Component>& r = receivers[k];
         // A receiver may deactivate or destroy the object; the rest then get nothing.
         if (!self.get() || !activeInHierarchy_) break;
         Component* c = r.get();

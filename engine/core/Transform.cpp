@@ -8,6 +8,11 @@ namespace shadeon {
 
 void Transform::describe(ClassBuilder<Transform>& c) { c.name("Transform"); }
 
+void Transform::markMirrored() {
+    for (Transform* t = this; t && !t->mirrored_; t = t->parent_) t->mirrored_ = true;
+    ++mirroredEpoch_;
+}
+
 Vec3 Transform::position() const {
     return parent_ ? parent_->localToWorld().multiplyPoint3x4(localPosition_) : localPosition_;
 }

@@ -86,12 +86,32 @@ public:
     // Grows whenever any transform's pose or parent changes, so engine modules that mirror
     // poses (physics) can tell cheaply whether anything moved since they last looked.
     static uint64_t poseEpoch() { return poseEpoch_; }
+    // The same count for the transforms an engine module mirrors (those of colliders and bodies
+    // and their parents, see markMirrored): moving any other object leaves it alone, so physics
+    // queries after a script moved a bullet or an effect re-check nothing.
+    static uint64_t mirroredEpoch() { return mirroredEpoch_; }
+    // Marks this transform and its parents as mirrored (for good; a parent it is moved under
+    // later is marked too).
+    void markMirrored();
+    // The epoch of the latest change to this transform's own pose or parent, or to any of its
+    // parents': a pose mirrored at epoch E is still right while poseStamp() <= E.
+    uint64_t poseStamp() const {
+        uint64_t s = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) s = s > t->stamp_ ? s : t->stamp_;
+        return s;
+    }
 
 private:
     friend class World;
     friend class SceneObject;
-    static void touch() { ++poseEpoch_; }
+    void touch() {
+        stamp_ = ++poseEpoch_;
+        if (mirrored_) ++mirroredEpoch_;
+    }
     static inline uint64_t poseEpoch_ = 0;
+    static inline uint64_t mirroredEpoch_ = 0;
+    uint64_t stamp_ = 0;
+    bool mirrored_ = false;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};

@@ -1,6 +1,8 @@
 #include "core/World.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "core/detail/GuardedCall.h"
 
@@ -41,12 +43,45 @@ void World::refreshHierarchy(SceneObject& object) {
     propagateActive(object, parentActive && object.activeSelf_ && !object.template_);
 }
 
+namespace {
+// Lists of objects whose flag changed, reused by activations so that switching pooled objects on
+// and off allocates nothing once warm. A callback may activate something else, so each nesting
+// level has its own list.
+struct ActivationLists {
+    std::vector<std::unique_ptr<std::vector<Ref<SceneObject>>>> lists;
+    std::size_t depth = 0;
+};
+thread_local ActivationLists activationLists;
+
+class ChangedList {
+public:
+    ChangedList() {
+        ActivationLists& a = activationLists;
+        if (a.lists.size() <= a.depth) {
+            a.lists.push_back(std::make_unique<std::vector<Ref<SceneObject>>>());
+            a.lists.back()->reserve(32);
+        }
+        list_ = a.lists[a.depth++].get();
+        list_->clear();
+    }
+    ~ChangedList() {
+        list_->clear();
+        --activationLists.depth;
+    }
+    ChangedList(const ChangedList&) = delete;
+    ChangedList& operator=(const ChangedList&) = delete;
+    std::vector<Ref<SceneObject>>& get() { return *list_; }
+
+private:
+    std::vector<Ref<SceneObject>>* list_;
+};
+}  // namespace
+
 void World::propagateActive(SceneObject& top, bool active) {
     if (top.activeInHierarchy_ == active) return;
-    std::vector<Ref<SceneObject>> changed;
-    changed.reserve(32);
-    settleActive(top, active, changed);
-    runActivation(changed, active);
+    ChangedList changed;
+    settleActive(top, active, changed.get());
+    runActivation(changed.get(), active);
 }
 
 // First settles the flags of the whole subtree, so that every callback sees the final state (a
@@ -70,15 +105,24 @@ void World::settleActive(SceneObject& top, bool active, std::vector<Ref<SceneObj
 // ...then runs the callbacks in hierarchy order, skipping objects that a callback changed again.
 // Callbacks may destroy components or the object itself, so both are held by reference.
 void World::runActivation(const std::vector<Ref<SceneObject>>& changed, bool active) {
-    std::vector<Ref<Component>> components;
-    components.reserve(8);
+    // Each object's components, held by reference: on the stack for the usual few.
+    constexpr std::size_t kInline = 8;
+    Ref<Component> inlineComponents[kInline];
+    std::vector<Ref<Component>> moreComponents;
     for (const Ref<SceneObject>& ref : changed) {
         SceneObject* o = ref.get();
         if (!o || o->activeInHierarchy_ != active || o->destroyPending_) continue;
-        components.clear();
+        const std::size_t count = o->components_.size();
+        Ref<Component>* components = inlineComponents;
+        if (count > kInline) {
+            moreComponents.assign(count, Ref<Component>());
+            components = moreComponents.data();
+        }
+        std::size_t n = 0;
         for (const auto& c : o->components_)
-            if (c.get() != o->transform_) components.emplace_back(c.get());
-        for (const Ref<Component>& cref : components) {
+            if (c.get() != o->transform_) components[n++].reset(c.get());
+        for (std::size_t k = 0; k < n; ++k) {
+            const Ref<Component>& cref = components[k];
             if (!ref.get() || o->activeInHierarchy_ != active || o->destroyPending_) break;
             Component* c = cref.get();
             if (!c || c->destroyPending_) continue;

@@ -28,7 +28,7 @@ SceneObject& World::cloneTree(const SceneObject& original, CloneMap& map, std::v
     t.localPosition_ = src.localPosition_;
     t.localRotation_ = src.localRotation_;
     t.localScale_ = src.localScale_;
-    Transform::touch();
+    t.touch();
     map.add(&original, &copy);
     map.add(&src, &t);
     for (const auto& c : original.components_) {

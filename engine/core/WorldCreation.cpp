@@ -118,7 +118,8 @@ void World::reparent(Transform& child, Transform* parent, bool keepWorldPose) {
     if (child.parent_) std::erase(child.parent_->children_, &child);
     else removeRoot(o);
     child.parent_ = parent;
-    Transform::touch();
+    if (child.mirrored_ && parent) parent->markMirrored();
+    child.touch();
     if (parent) {
         parent->children_.push_back(&child);
     } else if (wasInWorld) {

@@ -5,6 +5,7 @@
 #include "render/Light.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
+#include "render/ParticleEffect.h"
 #include "render/SceneLighting.h"
 
 namespace shadeon {
@@ -14,6 +15,7 @@ void registerRenderClasses() {
     registerClass<Light>();
     registerClass<MeshFilter>();
     registerClass<MeshRenderer>();
+    registerClass<ParticleEffect>();
     registerClass<SceneLighting>();
 }
 

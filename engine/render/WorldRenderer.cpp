@@ -17,6 +17,7 @@
 #include "render/Light.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
+#include "render/ParticleEffect.h"
 #include "render/SceneLighting.h"
 #include "render/ScreenDrawList.h"
 #include "render/detail/Frustum.h"
@@ -202,6 +203,23 @@ struct WorldRenderer::Impl {
                                   "' is not a built-in shader (Standard, Lit, Unlit, Transparent, Additive, UI); drawing it lit");
                 }
                 if (it.surface.queue == Queue::Opaque && it.color.a < 1) it.surface.queue = Queue::Transparent;
+                items.push_back(it);
+            }
+        }
+        // Particles: small additive unlit spheres, all of one shape, so they draw instanced.
+        for (const ParticleEffect* e : w.findComponents<ParticleEffect>()) {
+            if (e->particles().empty()) continue;
+            static const Mesh dot = Mesh::sphere();
+            static const std::uint64_t dotHash = hashMesh(dot);
+            const GpuMesh* mesh = meshes.get(dot, dotHash, 0, instanceBuffer, frame);
+            if (!mesh) break;
+            const int layer = e->object().layer();
+            const std::uint32_t layerBit = layer >= 0 && layer < 32 ? 1u << layer : 0;
+            for (const ParticleEffect::Particle& p : e->particles()) {
+                const float d = std::max(0.0f, e->sizeOf(p));
+                Item it{mesh, Mat4::trs(p.position, Quat::identity(), {d, d, d}), {}, layerBit, e->colorOf(p), 0,
+                        Surface{false, Queue::Additive}};
+                it.bounds = transformBounds(it.model, mesh->bounds);
                 items.push_back(it);
             }
         }
@@ -460,10 +478,12 @@ struct WorldRenderer::Impl {
         for (std::size_t first = 0; first < visible.size();) {
             const Item& head = items[visible[first].item];
             std::size_t end = first + 1;
-            if (head.surface.queue == Queue::Opaque)
+            // Opaque runs share a call, and so do runs of additive items next to each other (sums
+            // do not depend on their order): all the particles of a frame are one call.
+            if (head.surface.queue == Queue::Opaque || head.surface.queue == Queue::Additive)
                 while (end < visible.size()) {
                     const Item& next = items[visible[end].item];
-                    if (next.surface.queue != Queue::Opaque || next.mesh != head.mesh || next.texture != head.texture ||
+                    if (next.surface.queue != head.surface.queue || next.mesh != head.mesh || next.texture != head.texture ||
                         next.surface.lit != head.surface.lit || visible[end].lightMask != visible[first].lightMask)
                         break;
                     ++end;

@@ -10,11 +10,6 @@ public:
     static void describe(shadeon::ClassBuilder<FPS_Root>& c) { c.name("FPS_Root").base<shadeon::Behaviour>(); }
 };
 
-class FPS_Weapons : public FPS_Root {
-public:
-    static void describe(shadeon::ClassBuilder<FPS_Weapons>& c) { c.name("FPS_Weapons").base<FPS_Root>(); }
-};
-
 // Placeholder for a future callback registry; its operations do nothing.
 class FPS_Callback : public FPS_Root {
 public:

@@ -24,7 +24,6 @@ void registerPlayerClasses() {
     // The kit's hub and family tree.
     registerClass<FPS_Root>();
     registerClass<FPS_Events>();
-    registerClass<FPS_Weapons>();
     registerClass<FPS_Callback>();
     registerClass<FPS_Reflection>();
     registerClass<FPS_Player>();

@@ -50,7 +50,9 @@ void collect(Named& n, const json& node, const std::string& component) {
     const std::string type = node.contains("type") && node.contains("fields") ? node["type"].get<std::string>() : component;
     for (const auto& [key, value] : node.items()) {
         if (type == "VideoPlayer" && key == "clip") n.videos.push_back(value);
-        if (isSoundField(type, key)) {
+        // A clip-animation entry of a gun or a held object (it names its animation component)
+        // holds an animation clip, not a sound.
+        if (isSoundField(type, key) && !node.contains("animationComp")) {
             if (value.is_array()) {
                 for (const json& v : value) addSound(n, v);
             } else {

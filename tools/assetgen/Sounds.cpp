@@ -389,6 +389,50 @@ Sound uiClick(const SoundRecipe& r) {
     return s;
 }
 
+// A shot: a sharp noise crack, a low body thump and a short room tail; `body` sets the calibre.
+Sound gunShot(const SoundRecipe& r) {
+    Rng rng(r.name);
+    Sound s(r.seconds, kRate);
+    const double body = r.name == "rifle_shot" ? 1.0 : 0.7;
+    Sound crack(0.12, kRate);
+    Biquad hp = Biquad::highPass(900, 0.7, kRate), lp = Biquad::lowPass(5200, 0.7, kRate);
+    for (std::size_t i = 0; i < crack.size(); ++i) {
+        const double x = static_cast<double>(i) / kRate;
+        crack.samples[i] = static_cast<float>(lp.run(hp.run(static_cast<float>(rng.range(-1, 1)))) * std::exp(-x / 0.012));
+    }
+    s.mixIn(crack, 0.001, 1.0);
+    thud(s, rng, 0.001, 90 * (2 - body), 0.03 + 0.03 * body, 0.8 * body);
+    reverb(s, 0.25, 0.4);
+    softClip(s, 1.5);
+    s.normalise(0.85);
+    s.fadeEdges(0.003);
+    return s;
+}
+
+// A magazine change: release click, the magazine sliding out and in, a seat knock, the bolt.
+Sound gunReload(const SoundRecipe& r) {
+    Rng rng(r.name);
+    Sound s(r.seconds, kRate);
+    click(s, rng, 0.02, 3100, 0.6);
+    for (double at : {0.12, 0.48}) {
+        Sound slide(0.14, kRate);
+        Biquad bp = Biquad::bandPass(1800, 2, kRate);
+        for (std::size_t i = 0; i < slide.size(); ++i) {
+            const double x = static_cast<double>(i) / kRate;
+            slide.samples[i] = static_cast<float>(bp.run(static_cast<float>(rng.range(-1, 1))) * std::sin(M_PI * x / 0.14));
+        }
+        s.mixIn(slide, at, 0.5);
+    }
+    thud(s, rng, 0.64, 160, 0.03, 0.7);
+    click(s, rng, 0.66, 2400, 0.9);
+    click(s, rng, 0.82, 1700, 0.8);
+    click(s, rng, 0.9, 2900, 0.9);
+    reverb(s, 0.15, 0.3);
+    s.normalise(0.7);
+    s.fadeEdges(0.003);
+    return s;
+}
+
 }  // namespace
 
 const std::vector<SoundRecipe>& soundRecipes() {
@@ -416,6 +460,9 @@ const std::vector<SoundRecipe>& soundRecipes() {
         list.push_back({"thunder", "high crack then low-passed rolling rumble, reverb", 4.0, false, thunder});
         list.push_back({"phone_ring", "bell telephone: hammer on two bells at 20 Hz, two rings", 4.0, false, phoneRing});
         list.push_back({"ui_click", "short metallic tick", 0.06, true, uiClick});
+        list.push_back({"rifle_shot", "range rifle: filtered noise crack, low thump, short room tail", 0.3, false, gunShot});
+        list.push_back({"pistol_shot", "range pistol: filtered noise crack, lighter thump, short room tail", 0.3, false, gunShot});
+        list.push_back({"gun_reload", "range guns: release click, magazine slides out and in, seat knock, bolt clicks", 1.0, false, gunReload});
         return list;
     }();
     return recipes;

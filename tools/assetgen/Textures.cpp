@@ -269,6 +269,28 @@ Image buttonJump() {
     return img;
 }
 
+// Fire: a crosshair, a ring with four ticks and a centre dot.
+Image buttonFire() {
+    Image img = buttonBase();
+    img.fill([](double x, double y) { return std::abs(sdCircle(x, y, 64, 64, 24)) - 3; }, kIcon);
+    segment(img, 64, 30, 64, 46, 4);
+    segment(img, 64, 82, 64, 98, 4);
+    segment(img, 30, 64, 46, 64, 4);
+    segment(img, 82, 64, 98, 64, 4);
+    img.fill([](double x, double y) { return sdCircle(x, y, 64, 64, 5); }, kIcon);
+    return img;
+}
+
+// Switch weapon: two arrows chasing each other.
+Image buttonSwitch() {
+    Image img = buttonBase();
+    segment(img, 40, 50, 88, 50, 4.5);
+    segment(img, 88, 50, 76, 38, 4.5);
+    segment(img, 88, 78, 40, 78, 4.5);
+    segment(img, 40, 78, 52, 90, 4.5);
+    return img;
+}
+
 }  // namespace
 
 const std::vector<TextureRecipe>& textureRecipes() {
@@ -288,6 +310,8 @@ const std::vector<TextureRecipe>& textureRecipes() {
         {"button_stand", "touch button: disc and ring, standing figure", buttonStand},
         {"button_crouch", "touch button: disc and ring, crouching figure", buttonCrouch},
         {"button_jump", "touch button: disc and ring, up arrow", buttonJump},
+        {"button_fire", "touch button: disc and ring, crosshair", buttonFire},
+        {"button_switch", "touch button: disc and ring, two arrows chasing each other", buttonSwitch},
         {"card_atlas", "card atlas, 1024 x 1024: paper, a lattice back, the four suits and court figures drawn from distance fields, index characters in our stroke letters", cardAtlas},
         {"card_player_wins", "card table banner, 512 x 128: YOU WIN in our stroke letters on a dark rounded plate", cardPlayerWins},
         {"card_dealer_wins", "card table banner, 512 x 128: DEALER WINS in our stroke letters on a dark rounded plate", cardDealerWins},

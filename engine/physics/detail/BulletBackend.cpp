@@ -239,6 +239,7 @@ void BulletBackend::wakeBodiesNear(const btVector3& min, const btVector3& max) {
 
 void BulletBackend::addCollider(Collider& collider) {
     if (collider.entry_) return;
+    collider.transform().markMirrored();
     auto owned = std::make_unique<ColliderEntry>(*this, collider);
     ColliderEntry& e = *owned;
     e.order = nextOrder_++;

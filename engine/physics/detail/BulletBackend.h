@@ -69,6 +69,9 @@ struct ColliderEntry {
     Quat rotation;
     Vec3 scale{1, 1, 1};
     const Transform* parent = nullptr;
+    // The pose epoch when the pose above was last compared with the transform's (0: never):
+    // while neither the transform nor a parent changed since, nothing needs comparing.
+    uint64_t syncedEpoch = 0;
     btTransform inBody = btTransform::getIdentity();  // pose in the body's frame
     uint64_t clearVersion = ~0ull;  // controllers: geometry version after their last move
 };

@@ -23,6 +23,7 @@ float dampingOf(float drag) { return std::clamp(1.0f - std::exp(-std::max(drag, 
 
 void BulletBackend::addBody(RigidBody& body) {
     if (body.entry_) return;
+    body.transform().markMirrored();
     auto owned = std::make_unique<BodyEntry>(*this, body);
     BodyEntry& b = *owned;
     b.order = nextOrder_++;

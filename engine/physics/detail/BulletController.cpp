@@ -116,12 +116,12 @@ BulletBackend::MoveOutcome BulletBackend::moveController(ColliderEntry& e, Vec3 
     out.flags = plan.flags;
     Transform& t = controller.transform();
     if (out.displacement.lengthSquared() > 0) {
-        const bool wasSynced = Transform::poseEpoch() == syncedEpoch_;
+        const bool wasSynced = Transform::mirroredEpoch() == syncedEpoch_;
         t.setPosition(t.position() + out.displacement);
         e.position = t.position();
         place(e);
         syncSubtree(t);  // what hangs below the controller moved with it
-        if (wasSynced) syncedEpoch_ = Transform::poseEpoch();
+        if (wasSynced) syncedEpoch_ = Transform::mirroredEpoch();
     } else {
         place(e);
     }

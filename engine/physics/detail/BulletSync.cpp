@@ -1,4 +1,6 @@
 // Keeping Bullet's poses in step with the transforms, and the physics step.
+#include <algorithm>
+
 #include "core/SceneObject.h"
 #include "core/Transform.h"
 #include "physics/Collider.h"
@@ -10,6 +12,8 @@ namespace shadeon::detail {
 
 bool BulletBackend::syncCollider(ColliderEntry& e) {
     const Transform& t = e.collider->transform();
+    if (e.syncedEpoch != 0 && t.parent() == e.parent && t.poseStamp() <= e.syncedEpoch) return false;
+    e.syncedEpoch = std::max<uint64_t>(1, Transform::poseEpoch());
     if (t.parent() != e.parent) {
         // Re-parented: it may have joined or left a rigid body.
         e.parent = t.parent();
@@ -90,7 +94,7 @@ void BulletBackend::syncSubtree(Transform& top) {
 }
 
 void BulletBackend::sync() {
-    const uint64_t epoch = Transform::poseEpoch();
+    const uint64_t epoch = Transform::mirroredEpoch();
     if (epoch != syncedEpoch_) {
         syncAll();
         syncedEpoch_ = epoch;
@@ -106,7 +110,7 @@ void BulletBackend::sync() {
 }
 
 void BulletBackend::writeBack() {
-    const bool wasSynced = Transform::poseEpoch() == syncedEpoch_;
+    const bool wasSynced = Transform::mirroredEpoch() == syncedEpoch_;
     for (auto& owned : bodies_) {
         BodyEntry& b = *owned;
         if (!b.inWorld || b.body->kinematic_ || !b.rigid->isActive()) continue;
@@ -120,7 +124,7 @@ void BulletBackend::writeBack() {
         ++geometryVersion_;
     }
     // Everything these writes moved is placed again already.
-    if (wasSynced) syncedEpoch_ = Transform::poseEpoch();
+    if (wasSynced) syncedEpoch_ = Transform::mirroredEpoch();
     if (bodiesDirty_) flushBodies();
 }
 

@@ -181,6 +181,34 @@ TEST_F(QueryTest, ScriptMovesAreSeenWithoutAPhysicsStep) {
     EXPECT_EQ(hit.collider, &panel);
 }
 
+// Queries skip re-checking colliders when only objects without colliders moved; a parent that
+// a collider was moved under later must still carry it.
+TEST_F(QueryTest, MovesOfCollidersAndTheirNewParentsAreSeenAndOtherMovesChangeNothing) {
+    BoxCollider& target = box("Target", {0, 0, 5});
+    SceneObject& bullet = object("Bullet", {0, 0, 0});
+    RayHit hit;
+    for (int i = 0; i < 3; ++i) {
+        bullet.transform().setPosition({0, 0, static_cast<float>(i)});
+        ASSERT_TRUE(physics.rayCast(bullet.transform().position(), kAlongZ, hit));
+        EXPECT_EQ(hit.collider, &target);
+        EXPECT_NEAR(hit.distance, 4.5f - static_cast<float>(i), kTol);
+    }
+    // Moved under a plain object first queried as standing still, then that parent moves.
+    SceneObject& cart = object("Cart", {0, 0, 0});
+    ASSERT_TRUE(physics.rayCast({0, 0, 0}, kAlongZ, hit));
+    target.transform().setParent(&cart.transform());
+    ASSERT_TRUE(physics.rayCast({0, 0, 0}, kAlongZ, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, kTol);
+    cart.transform().setPosition({0, 0, -2});
+    ASSERT_TRUE(physics.rayCast({0, 0, 0}, kAlongZ, hit));
+    EXPECT_NEAR(hit.distance, 2.5f, kTol);
+    SceneObject& rig = object("Rig", {0, 0, 0});
+    cart.transform().setParent(&rig.transform());
+    rig.transform().setPosition({0, 0, 1});
+    ASSERT_TRUE(physics.rayCast({0, 0, 0}, kAlongZ, hit));
+    EXPECT_NEAR(hit.distance, 3.5f, kTol);
+}
+
 TEST_F(QueryTest, TriggersAreHitUnlessLeftOut) {
     box("Zone", {0, 0, 5}).setTrigger(true);
     box("Wall", {0, 0, 10});

@@ -14,6 +14,7 @@
 #include "render/Light.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
+#include "render/ParticleEffect.h"
 #include "render/SceneLighting.h"
 #include "render/WorldRenderer.h"
 
@@ -253,6 +254,32 @@ TEST_P(WorldRendererTest, ObjectsOfOneMeshAndMaterialDrawInOneCallAndUnseenOnesA
     EXPECT_EQ(s.objectsCulled, 1);
     EXPECT_EQ(s.drawCalls, 3) << "the cubes in one call (and one of the depth pre-pass) whatever their colours, "
                                  "the glass in another";
+}
+
+TEST_P(WorldRendererTest, ParticlesDrawAsGlowingPointsInOneCallAndLeaveWithTheirLife) {
+    SHADEON_OPEN_DISPLAY(display, kW, kH, GetParam());
+    WorldRenderer renderer(*display);
+    SceneObject& o = world.createObject("Sparks");
+    o.transform().setPosition({0, 0, 3});
+    ParticleEffect& e = o.addComponent<ParticleEffect>();
+    e.burst = 20;
+    e.speed = {0, 0};
+    e.size = {0.5f, 0.5f};
+    e.acceleration = {};
+    e.startColor = e.endColor = {1, 0.5f, 0, 1};
+    e.lifetime = {0.5f, 0.5f};
+    e.clear();
+    e.play();
+    ASSERT_EQ(e.count(), 20);
+    const Image image = draw(*display, renderer);
+    const Rgb centre = pixel(image, kW / 2, kH / 2);
+    EXPECT_GT(centre.r, 200) << "added over the clear colour";
+    EXPECT_GT(centre.b, 100) << "the clear colour shows through: additive";
+    EXPECT_EQ(renderer.stats().objectsDrawn, 20);
+    EXPECT_EQ(renderer.stats().drawCalls, 1) << "all particles in one instanced call; additive ones cast no depth";
+    e.advance(0.6f);
+    EXPECT_FALSE(e.isPlaying());
+    EXPECT_TRUE(near(pixel(draw(*display, renderer), kW / 2, kH / 2), {0, 0, 124}, 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Apis, WorldRendererTest, ::testing::Values(GraphicsApi::Desktop, GraphicsApi::Es),

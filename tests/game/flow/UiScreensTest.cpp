@@ -74,7 +74,7 @@ TEST_F(UiScreensTest, MenuButtonsAreOnScreenApartAndLabelledOnEveryScreenShape) 
         std::vector<const UiBox*> buttons;
         for (const UiBox& b : ui.layout().boxes())
             if (b.object->getComponent<UiButton>()) buttons.push_back(&b);
-        ASSERT_EQ(buttons.size(), 24u) << at;  // one per menu handler, Continue and the card table's
+        ASSERT_EQ(buttons.size(), 25u) << at;  // one per menu handler, Continue, the card table's and the range's
         for (const UiBox* b : buttons) {
             const std::string what = at + " " + b->object->name();
             EXPECT_TRUE(inside(b->rect, whole)) << what;
