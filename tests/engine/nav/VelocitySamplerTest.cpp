@@ -69,6 +69,12 @@ Scene randomScene(std::mt19937& rng) {
 }
 
 TEST(VelocitySamplerTest, PicksDetoursVelocityToTheBit) {
+#if defined(__aarch64__)
+    // Our code is built without fused multiply-adds so that it rounds as on x86; Debian's arm64
+    // Detour is built with them, so its last bits differ from ours there. The sweeps' test below
+    // and the traces compared with the x86 build (scripts/trace-compare) hold the sampler there.
+    GTEST_SKIP() << "Debian's arm64 Detour rounds with fused multiply-adds, this build without";
+#endif
     struct Pattern {
         int divs, rings, depth;
     };
