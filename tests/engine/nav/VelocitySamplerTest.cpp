@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -247,6 +248,32 @@ TEST(VelocitySamplerTest, BothSweepsPickTheSameVelocityToTheBit) {
                                                       << a[0] << ", " << a[2] << ") one at a time (" << b[0]
                                                       << ", " << b[2] << ")";
         }
+    }
+}
+
+// The velocities of a set of random scenes, folded into one number (FNV-1a over their bits).
+// The expected value is that of the x86 build, where the sampler agrees with Detour to the bit
+// (above): on every machine the crowd must steer its agents the same way, so that runs give the
+// same traces everywhere.
+TEST(VelocitySamplerTest, PicksTheSameVelocitiesOnEveryMachine) {
+    VelocitySampler::Params crowd;
+    crowd.divs = 5;
+    crowd.rings = 2;
+    crowd.depth = 1;
+    for (const VelocitySampler::Sweep sweep : {VelocitySampler::Sweep::Vector, VelocitySampler::Sweep::Scalar}) {
+        VelocitySampler sampler(crowd, sweep);
+        std::mt19937 rng(23);
+        std::uint64_t h = 14695981039346656037ull;
+        for (int n = 0; n < 5000; ++n) {
+            float v[3];
+            sampleScene(sampler, randomScene(rng), v);
+            for (const float f : v) {
+                std::uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                for (int k = 0; k < 4; ++k) h = (h ^ ((bits >> (8 * k)) & 0xFF)) * 1099511628211ull;
+            }
+        }
+        EXPECT_EQ(h, 10015511000984382723ull) << (sweep == VelocitySampler::Sweep::Vector ? "four at a time" : "one at a time");
     }
 }
 
