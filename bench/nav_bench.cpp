@@ -7,6 +7,8 @@
 //   a door opening or closing among 1,000 agents: at most 2 ms more in its frame
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "core/ClassRegistry.h"
@@ -20,6 +22,7 @@
 #include "nav/Nav.h"
 #include "nav/NavMesh.h"
 #include "nav/detail/SceneGeometry.h"
+#include "nav/detail/VelocitySampler.h"
 #include "physics/Physics.h"
 
 using namespace shadeon;
@@ -166,6 +169,36 @@ void BM_PathQueries(benchmark::State& state) {
     state.counters["basement-to-top ends at y"] = up.empty() ? -100 : up.back().y;
 }
 BENCHMARK(BM_PathQueries);
+
+// One agent's choice of velocity among the most neighbours and walls the crowd passes on (six
+// and eight), with the crowd's pattern: the obstacles swept four at a time (0) or one by one (1).
+void BM_VelocitySample(benchmark::State& state) {
+    using detail::VelocitySampler;
+    VelocitySampler::Params params;
+    params.divs = 5;
+    params.rings = 2;
+    params.depth = 1;
+    const auto sweep = state.range(0) == 0 ? VelocitySampler::Sweep::Vector : VelocitySampler::Sweep::Scalar;
+    VelocitySampler sampler(params, sweep);
+    const float pos[3] = {0, 0, 0}, vel[3] = {0, 0, 1.5f}, dvel[3] = {0.3f, 0, 2};
+    float nvel[3];
+    for (auto _ : state) {
+        sampler.reset();
+        for (int i = 0; i < VelocitySampler::kMaxCircles; ++i) {
+            const float a = static_cast<float>(i);
+            const float p[3] = {std::cos(a) * 1.5f, 0, std::sin(a) * 1.5f + 0.5f}, v[3] = {-0.4f, 0, 0.6f};
+            sampler.addCircle(p, 0.4f, v, v);
+        }
+        for (int i = 0; i < VelocitySampler::kMaxSegments; ++i) {
+            const float a = static_cast<float>(i) * 0.785f, b = a + 0.785f;
+            const float p[3] = {std::cos(a) * 2.5f, 0, std::sin(a) * 2.5f}, q[3] = {std::cos(b) * 2.5f, 0, std::sin(b) * 2.5f};
+            sampler.addSegment(p, q);
+        }
+        sampler.sample(pos, 0.4f, 3.5f, vel, dvel, nvel);
+        benchmark::DoNotOptimize(nvel);
+    }
+}
+BENCHMARK(BM_VelocitySample)->Arg(0)->Arg(1);
 
 void BM_Agents(benchmark::State& state) {
     static Classes classes;

@@ -5,12 +5,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CommandLine.h"
@@ -33,6 +35,13 @@ int threadCount() {
     int n = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator("/proc/self/task")) ++n;
     return n;
+}
+
+// The thread count once it reaches `expected`, or after two seconds. Under qemu's user mode a
+// joined thread stays listed for a moment: qemu reports the exit before its own thread ends.
+int settledThreadCount(int expected) {
+    for (int i = 0; i < 200 && threadCount() != expected; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return threadCount();
 }
 
 void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -147,7 +156,7 @@ TEST_F(LivePlayTest, ClosingTheWindowDuringABackgroundLoadLeavesNoThreadRunning)
     EXPECT_EQ(frames, 3);  // the frame after the close request is the last
     EXPECT_EQ(sceneAtClose, "LoadingScene0");
     EXPECT_GT(during, before);
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(settledThreadCount(before), before);
 }
 
 TEST_F(LivePlayTest, AWindowResizeReachesTheScreenAndTheDrawing) {

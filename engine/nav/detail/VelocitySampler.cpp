@@ -5,11 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-// SSE2 takes four obstacles at a time; elsewhere (or with SHADEON_SCALAR_SAMPLER defined, to
-// check that path against Detour too) a plain loop does the same sums one by one.
-#if defined(__SSE2__) && !defined(SHADEON_SCALAR_SAMPLER)
-#include <emmintrin.h>
-#endif
+
+#include "nav/detail/Float4.h"
 
 #include <recastnavigation/DetourCommon.h>
 
@@ -20,7 +17,24 @@ namespace {
 constexpr float kPi = 3.14159265f;
 }  // namespace
 
-VelocitySampler::VelocitySampler(const Params& params) : params_(params), invHorizTime_(1.0f / params.horizTime) {
+bool VelocitySampler::hasVectorSweep() {
+#ifdef SHADEON_FLOAT4
+    return true;
+#else
+    return false;
+#endif
+}
+
+VelocitySampler::Sweep VelocitySampler::defaultSweep() {
+#ifdef SHADEON_SCALAR_SAMPLER
+    return Sweep::Scalar;
+#else
+    return hasVectorSweep() ? Sweep::Vector : Sweep::Scalar;
+#endif
+}
+
+VelocitySampler::VelocitySampler(const Params& params, Sweep sweep)
+    : params_(params), sweep_(hasVectorSweep() ? sweep : Sweep::Scalar), invHorizTime_(1.0f / params.horizTime) {
     const int nd = std::clamp(params_.divs, 1, kMaxDivs);
     const float da = (1.0f / static_cast<float>(nd)) * kPi * 2;
     cosDiv_ = std::cos(da);
@@ -52,8 +66,7 @@ void VelocitySampler::addSegment(const float* p, const float* q) {
 
 // The penalty of one sample, or `minPenalty` as soon as it cannot beat that. Detour stops at
 // the first obstacle hit sooner than the threshold; taking the earliest hit of all first gives
-// the same answer, since the hit times only ever lower the running minimum. So the obstacles are
-// taken four at a time, each lane with the very operations Detour does for one.
+// the same answer, since the hit times only ever lower the running minimum.
 float VelocitySampler::penalty(const float* vcand, const float* vel, const float* dvel, float minPenalty) const {
     const float vpen = params_.weightDesVel * (dtVdist2D(vcand, dvel) * invVmax_);
     const float vcpen = params_.weightCurVel * (dtVdist2D(vcand, vel) * invVmax_);
@@ -65,104 +78,11 @@ float VelocitySampler::penalty(const float* vcand, const float* vel, const float
     // Relative velocity as reciprocal velocity obstacles take it: each side does half.
     const float vab0 = vcand[0] * 2 - vel[0], vab2 = vcand[2] * 2 - vel[2];
     float sides[kLanes];
-    float circleHit, wallHit;  // the earliest impact with any circle, any wall
-#if defined(__SSE2__) && !defined(SHADEON_SCALAR_SAMPLER)
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), half = _mm_set1_ps(0.5f);
-    const __m128 never = _mm_set1_ps(INFINITY), sign = _mm_set1_ps(-0.0f);
-    auto hmin = [](__m128 v) {
-        v = _mm_min_ps(v, _mm_movehl_ps(v, v));
-        return _mm_cvtss_f32(_mm_min_ss(v, _mm_shuffle_ps(v, v, 1)));
-    };
-    auto select = [](__m128 mask, __m128 a, __m128 b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); };
-    __m128 hits = never;
-    for (int i = 0; i < ncircles_; i += 4) {
-        const __m128 v0 = _mm_sub_ps(_mm_set1_ps(vab0), _mm_load_ps(lanes_.cvx + i));
-        const __m128 v2 = _mm_sub_ps(_mm_set1_ps(vab2), _mm_load_ps(lanes_.cvz + i));
-        // Side: clamp(min(dp . v * 0.5 + 0.5, np . v * 2), 0, 1).
-        const __m128 along = _mm_add_ps(
-            _mm_mul_ps(_mm_add_ps(_mm_mul_ps(_mm_load_ps(lanes_.dpx + i), v0), _mm_mul_ps(_mm_load_ps(lanes_.dpz + i), v2)), half),
-            half);
-        const __m128 across = _mm_mul_ps(
-            _mm_add_ps(_mm_mul_ps(_mm_load_ps(lanes_.npx + i), v0), _mm_mul_ps(_mm_load_ps(lanes_.npz + i), v2)), _mm_set1_ps(2.0f));
-        __m128 side = _mm_min_ps(along, across);
-        side = select(_mm_cmpgt_ps(side, one), one, side);
-        side = _mm_andnot_ps(_mm_cmplt_ps(side, zero), side);
-        _mm_storeu_ps(sides + i, side);
-        // Sweep: when the agent, moving at the relative velocity, enters and leaves the circle.
-        __m128 a = _mm_add_ps(_mm_mul_ps(v0, v0), _mm_mul_ps(v2, v2));
-        const __m128 b = _mm_add_ps(_mm_mul_ps(v0, _mm_load_ps(lanes_.sx + i)), _mm_mul_ps(v2, _mm_load_ps(lanes_.sz + i)));
-        const __m128 d = _mm_sub_ps(_mm_mul_ps(b, b), _mm_mul_ps(a, _mm_load_ps(lanes_.c + i)));
-        // Moving (a not below 0.0001) and meeting (d not below 0).
-        const __m128 meets = _mm_and_ps(_mm_cmpnlt_ps(a, _mm_set1_ps(0.0001f)), _mm_cmpnlt_ps(d, zero));
-        a = _mm_div_ps(one, a);
-        const __m128 rd = _mm_sqrt_ps(d);
-        __m128 htmin = _mm_mul_ps(_mm_sub_ps(b, rd), a);
-        const __m128 htmax = _mm_mul_ps(_mm_add_ps(b, rd), a);
-        // Overlapping: avoid more.
-        const __m128 overlap = _mm_and_ps(_mm_cmplt_ps(htmin, zero), _mm_cmpgt_ps(htmax, zero));
-        htmin = select(overlap, _mm_mul_ps(_mm_xor_ps(htmin, sign), half), htmin);
-        hits = _mm_min_ps(hits, select(_mm_and_ps(meets, _mm_cmpge_ps(htmin, zero)), htmin, never));
-    }
-    circleHit = hmin(hits);
-    hits = never;
-    const __m128 c0 = _mm_set1_ps(vcand[0]), c2 = _mm_set1_ps(vcand[2]);
-    for (int i = 0; i < nsegments_; i += 4) {
-        // Right at the wall: only velocities away from it are free, and those hit at once.
-        const __m128 away = _mm_cmpnlt_ps(
-            _mm_add_ps(_mm_mul_ps(_mm_load_ps(lanes_.nx + i), c0), _mm_mul_ps(_mm_load_ps(lanes_.nz + i), c2)), zero);
-        // Otherwise where along the sample (over one second) it crosses the segment, if it does.
-        __m128 d = _mm_sub_ps(_mm_mul_ps(c2, _mm_load_ps(lanes_.vx + i)), _mm_mul_ps(c0, _mm_load_ps(lanes_.vz + i)));
-        __m128 crosses = _mm_cmpnlt_ps(_mm_andnot_ps(sign, d), _mm_set1_ps(1e-6f));
-        d = _mm_div_ps(one, d);
-        const __m128 t = _mm_mul_ps(_mm_load_ps(lanes_.vw + i), d);
-        const __m128 u = _mm_mul_ps(
-            _mm_sub_ps(_mm_mul_ps(c2, _mm_load_ps(lanes_.wx + i)), _mm_mul_ps(c0, _mm_load_ps(lanes_.wz + i))), d);
-        const __m128 outside = _mm_or_ps(_mm_or_ps(_mm_cmplt_ps(t, zero), _mm_cmpgt_ps(t, one)),
-                                         _mm_or_ps(_mm_cmplt_ps(u, zero), _mm_cmpgt_ps(u, one)));
-        crosses = _mm_andnot_ps(outside, crosses);
-        const __m128 touch = _mm_load_ps(lanes_.touch + i);
-        const __m128 hit = select(touch, away, crosses);
-        // Walls count less than agents.
-        const __m128 htmin = _mm_mul_ps(_mm_andnot_ps(touch, t), _mm_set1_ps(2.0f));
-        hits = _mm_min_ps(hits, select(hit, htmin, never));
-    }
-    wallHit = hmin(hits);
-#else
-    circleHit = wallHit = INFINITY;
-    for (int i = 0; i < ncircles_; ++i) {
-        const float v0 = vab0 - lanes_.cvx[i], v2 = vab2 - lanes_.cvz[i];
-        sides[i] = std::clamp(std::min((lanes_.dpx[i] * v0 + lanes_.dpz[i] * v2) * 0.5f + 0.5f,
-                                       (lanes_.npx[i] * v0 + lanes_.npz[i] * v2) * 2),
-                              0.0f, 1.0f);
-        float a = v0 * v0 + v2 * v2;
-        if (a < 0.0001f) continue;  // not moving
-        const float b = v0 * lanes_.sx[i] + v2 * lanes_.sz[i];
-        const float d = b * b - a * lanes_.c[i];
-        if (d < 0.0f) continue;  // never meets
-        a = 1.0f / a;
-        const float rd = std::sqrt(d);
-        float htmin = (b - rd) * a;
-        const float htmax = (b + rd) * a;
-        if (htmin < 0.0f && htmax > 0.0f) htmin = -htmin * 0.5f;
-        if (htmin >= 0.0f) circleHit = std::min(circleHit, htmin);
-    }
-    for (int i = 0; i < nsegments_; ++i) {
-        float htmin = 0;
-        if (lanes_.touch[i] != 0) {
-            if (lanes_.nx[i] * vcand[0] + lanes_.nz[i] * vcand[2] < 0.0f) continue;
-        } else {
-            float d = vcand[2] * lanes_.vx[i] - vcand[0] * lanes_.vz[i];
-            if (std::fabs(d) < 1e-6f) continue;
-            d = 1.0f / d;
-            htmin = lanes_.vw[i] * d;
-            if (htmin < 0 || htmin > 1) continue;
-            const float u = (vcand[2] * lanes_.wx[i] - vcand[0] * lanes_.wz[i]) * d;
-            if (u < 0 || u > 1) continue;
-        }
-        wallHit = std::min(wallHit, htmin * 2.0f);
-    }
-#endif
+    const bool vector = sweep_ == Sweep::Vector;
+    const float circleHit = vector ? sweepCircles(vab0, vab2, sides) : sweepCirclesOneByOne(vab0, vab2, sides);
+    const float wallHit = vector ? sweepWalls(vcand) : sweepWallsOneByOne(vcand);
     if (circleHit < tThreshold || wallHit < tThreshold) return minPenalty;
+
     const float tmin = std::min(params_.horizTime, std::min(circleHit, wallHit));
     float side = 0;
     for (int i = 0; i < ncircles_; ++i) side += sides[i];
@@ -172,16 +92,132 @@ float VelocitySampler::penalty(const float* vcand, const float* vel, const float
     return vpen + vcpen + spen + tpen;
 }
 
+float VelocitySampler::sweepCirclesOneByOne(float vab0, float vab2, float* sides) const {
+    float hit = INFINITY;
+    for (int i = 0; i < ncircles_; ++i) {
+        const float v0 = vab0 - lanes_.cvx[i], v2 = vab2 - lanes_.cvz[i];
+        // Side: clamp(min(dp . v * 0.5 + 0.5, np . v * 2), 0, 1).
+        sides[i] = std::clamp(std::min((lanes_.dpx[i] * v0 + lanes_.dpz[i] * v2) * 0.5f + 0.5f,
+                                       (lanes_.npx[i] * v0 + lanes_.npz[i] * v2) * 2),
+                              0.0f, 1.0f);
+        // Sweep: when the agent, moving at the relative velocity, enters and leaves the circle.
+        float a = v0 * v0 + v2 * v2;
+        if (a < 0.0001f) continue;  // not moving
+        const float b = v0 * lanes_.sx[i] + v2 * lanes_.sz[i];
+        const float d = b * b - a * lanes_.c[i];
+        if (d < 0.0f) continue;  // never meets
+        a = 1.0f / a;
+        const float rd = std::sqrt(d);
+        float htmin = (b - rd) * a;
+        const float htmax = (b + rd) * a;
+        if (htmin < 0.0f && htmax > 0.0f) htmin = -htmin * 0.5f;  // overlapping: avoid more
+        if (htmin >= 0.0f) hit = std::min(hit, htmin);
+    }
+    return hit;
+}
+
+float VelocitySampler::sweepWallsOneByOne(const float* vcand) const {
+    float hit = INFINITY;
+    for (int i = 0; i < nsegments_; ++i) {
+        float htmin = 0;
+        if (lanes_.touch[i] != 0) {
+            // Right at the wall: only velocities away from it are free, and those hit at once.
+            if (lanes_.nx[i] * vcand[0] + lanes_.nz[i] * vcand[2] < 0.0f) continue;
+        } else {
+            // Otherwise where along the sample (over one second) it crosses the segment, if it does.
+            float d = vcand[2] * lanes_.vx[i] - vcand[0] * lanes_.vz[i];
+            if (std::fabs(d) < 1e-6f) continue;
+            d = 1.0f / d;
+            htmin = lanes_.vw[i] * d;
+            if (htmin < 0 || htmin > 1) continue;
+            const float u = (vcand[2] * lanes_.wx[i] - vcand[0] * lanes_.wz[i]) * d;
+            if (u < 0 || u > 1) continue;
+        }
+        hit = std::min(hit, htmin * 2.0f);  // walls count less than agents
+    }
+    return hit;
+}
+
+#ifdef SHADEON_FLOAT4
+// The same sums as one by one, four obstacles to a lane set; a lane that would `continue` there
+// offers no hit (infinity) here.
+float VelocitySampler::sweepCircles(float vab0, float vab2, float* sides) const {
+    using namespace f4;
+    const F4 zero = splat(0.0f), one = splat(1.0f), half = splat(0.5f), never = splat(INFINITY);
+    F4 hits = never;
+    for (int i = 0; i < ncircles_; i += 4) {
+        const F4 v0 = splat(vab0) - load(lanes_.cvx + i);
+        const F4 v2 = splat(vab2) - load(lanes_.cvz + i);
+        const F4 along = (load(lanes_.dpx + i) * v0 + load(lanes_.dpz + i) * v2) * half + half;
+        const F4 across = (load(lanes_.npx + i) * v0 + load(lanes_.npz + i) * v2) * splat(2.0f);
+        F4 side = min(along, across);
+        side = select(greater(side, one), one, side);
+        side = zeroWhere(less(side, zero), side);
+        store(sides + i, side);
+
+        F4 a = v0 * v0 + v2 * v2;
+        const F4 b = v0 * load(lanes_.sx + i) + v2 * load(lanes_.sz + i);
+        const F4 d = b * b - a * load(lanes_.c + i);
+        const M4 meets = notLess(a, splat(0.0001f)) & notLess(d, zero);
+        a = one / a;
+        const F4 rd = sqrt(d);
+        F4 htmin = (b - rd) * a;
+        const F4 htmax = (b + rd) * a;
+        const M4 overlap = less(htmin, zero) & greater(htmax, zero);
+        htmin = select(overlap, negate(htmin) * half, htmin);
+        hits = min(hits, select(meets & greaterEqual(htmin, zero), htmin, never));
+    }
+    return minLane(hits);
+}
+
+float VelocitySampler::sweepWalls(const float* vcand) const {
+    using namespace f4;
+    const F4 zero = splat(0.0f), one = splat(1.0f), never = splat(INFINITY);
+    const F4 c0 = splat(vcand[0]), c2 = splat(vcand[2]);
+    F4 hits = never;
+    for (int i = 0; i < nsegments_; i += 4) {
+        const M4 away = notLess(load(lanes_.nx + i) * c0 + load(lanes_.nz + i) * c2, zero);
+        F4 d = c2 * load(lanes_.vx + i) - c0 * load(lanes_.vz + i);
+        M4 crosses = notLess(abs(d), splat(1e-6f));
+        d = one / d;
+        const F4 t = load(lanes_.vw + i) * d;
+        const F4 u = (c2 * load(lanes_.wx + i) - c0 * load(lanes_.wz + i)) * d;
+        const M4 outside = (less(t, zero) | greater(t, one)) | (less(u, zero) | greater(u, one));
+        crosses = andNot(outside, crosses);
+        const M4 touch = loadMask(lanes_.touch + i);
+        const M4 hit = select(touch, away, crosses);
+        const F4 htmin = zeroWhere(touch, t) * splat(2.0f);
+        hits = min(hits, select(hit, htmin, never));
+    }
+    return minLane(hits);
+}
+#else
+float VelocitySampler::sweepCircles(float vab0, float vab2, float* sides) const {
+    return sweepCirclesOneByOne(vab0, vab2, sides);
+}
+
+float VelocitySampler::sweepWalls(const float* vcand) const { return sweepWallsOneByOne(vcand); }
+#endif
+
 void VelocitySampler::sample(const float* pos, float radius, float vmax, const float* vel, const float* dvel,
                              float* nvel) {
-    // What stays fixed over the samples. Unused lanes never hit: no gap (c) to close, no
-    // direction to cross.
+    prepareCircles(pos, radius, dvel);
+    prepareSegments(pos);
+    invVmax_ = vmax > 0 ? 1.0f / vmax : FLT_MAX;
+    // One slot more than the pattern holds: an even direction count writes one past its last
+    // direction (see buildPattern); zeroed, so the slot it counts instead is the same every time.
+    float pat[kMaxPattern + 1][2] = {};
+    const int npat = buildPattern(dvel, pat);
+    refine(pat, npat, vmax, vel, dvel, nvel);
+}
+
+// What stays fixed over the samples, per circle. Unused lanes never hit: no gap (c) to close.
+void VelocitySampler::prepareCircles(const float* pos, float radius, const float* dvel) {
     Lanes& l = lanes_;
     for (int i = ncircles_; i < kLanes; ++i) {
         l.cvx[i] = l.cvz[i] = l.dpx[i] = l.dpz[i] = l.npx[i] = l.npz[i] = l.sx[i] = l.sz[i] = 0;
         l.c[i] = INFINITY;
     }
-    for (int i = nsegments_; i < kLanes; ++i) l.touch[i] = l.nx[i] = l.nz[i] = l.vx[i] = l.vz[i] = l.wx[i] = l.wz[i] = l.vw[i] = 0;
     for (int i = 0; i < ncircles_; ++i) {
         float dp[3], dv[3];
         dtVsub(dp, cp_[i], pos);
@@ -201,6 +237,12 @@ void VelocitySampler::sample(const float* pos, float radius, float vmax, const f
         const float r = radius + crad_[i];
         l.c[i] = (l.sx[i] * l.sx[i] + l.sz[i] * l.sz[i]) - r * r;
     }
+}
+
+// Per segment. Unused lanes never hit: no direction to cross.
+void VelocitySampler::prepareSegments(const float* pos) {
+    Lanes& l = lanes_;
+    for (int i = nsegments_; i < kLanes; ++i) l.touch[i] = l.nx[i] = l.nz[i] = l.vx[i] = l.vz[i] = l.wx[i] = l.wz[i] = l.vw[i] = 0;
     for (int i = 0; i < nsegments_; ++i) {
         const float dx = sq_[i][0] - sp_[i][0], dz = sq_[i][2] - sp_[i][2];
         // Touching: within 1 cm of the segment (Detour's point-to-segment distance, inline).
@@ -221,10 +263,11 @@ void VelocitySampler::sample(const float* pos, float radius, float vmax, const f
         l.wz[i] = pos[2] - sp_[i][2];
         l.vw[i] = l.vz[i] * l.wx[i] - l.vx[i] * l.wz[i];
     }
-    invVmax_ = vmax > 0 ? 1.0f / vmax : FLT_MAX;
+}
 
-    // The pattern: the centre, then rings of directions, the first along the desired velocity,
-    // every other ring turned by half a step.
+// The pattern: the centre, then rings of directions, the first along the desired velocity,
+// every other ring turned by half a step.
+int VelocitySampler::buildPattern(const float* dvel, float (*pat)[2]) const {
     const int nd = std::clamp(params_.divs, 1, kMaxDivs);
     const int nr = std::clamp(params_.rings, 1, kMaxRings);
     float ddir[2][2];
@@ -241,7 +284,6 @@ void VelocitySampler::sample(const float* pos, float radius, float vmax, const f
         ddir[1][0] = x * cosHalfDiv_ - z * sinHalfDiv_;
         ddir[1][1] = x * sinHalfDiv_ + z * cosHalfDiv_;
     }
-    float pat[kMaxDivs * kMaxRings + 1][2];
     int npat = 0;
     pat[npat][0] = 0;
     pat[npat][1] = 0;
@@ -270,8 +312,12 @@ void VelocitySampler::sample(const float* pos, float radius, float vmax, const f
             ++npat;
         }
     }
+    return npat;
+}
 
-    // Sample the pattern around the best so far, at half the spread each round.
+// Sample the pattern around the best so far, at half the spread each round.
+void VelocitySampler::refine(const float (*pat)[2], int npat, float vmax, const float* vel, const float* dvel,
+                             float* nvel) const {
     float cr = vmax * (1.0f - params_.velBias);
     float res[3] = {dvel[0] * params_.velBias, 0, dvel[2] * params_.velBias};
     const float reach = dtSqr(vmax + 0.001f);

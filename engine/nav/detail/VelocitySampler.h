@@ -20,7 +20,14 @@ public:
     static constexpr int kMaxCircles = 6;
     static constexpr int kMaxSegments = 8;
 
-    explicit VelocitySampler(const Params& params);
+    // How each sample meets the obstacles: four at a time on the vector unit (SSE2, NEON), or
+    // one at a time. Both choose the same velocity to the bit; one at a time is what runs where
+    // there is no vector unit, or everywhere when SHADEON_SCALAR_SAMPLER is defined.
+    enum class Sweep { Vector, Scalar };
+    static bool hasVectorSweep();
+    static Sweep defaultSweep();
+
+    explicit VelocitySampler(const Params& params, Sweep sweep = defaultSweep());
 
     // Starts a new agent's obstacles; beyond the maximum, more are ignored.
     void reset();
@@ -33,9 +40,25 @@ public:
 
 private:
     static constexpr int kMaxDivs = 32, kMaxRings = 4;
+    static constexpr int kMaxPattern = kMaxDivs * kMaxRings + 1;
+
+    // The phases of one agent: its obstacles' lanes, the pattern of sample directions (returns
+    // how many), then the rounds of sampling around the best so far.
+    void prepareCircles(const float* pos, float radius, const float* dvel);
+    void prepareSegments(const float* pos);
+    int buildPattern(const float* dvel, float (*pat)[2]) const;
+    void refine(const float (*pat)[2], int npat, float vmax, const float* vel, const float* dvel, float* nvel) const;
+
+    // One sample's penalty, and its sweeps: the earliest impact with any circle (filling the
+    // side each is passed on, one per lane) and with any wall.
     float penalty(const float* vcand, const float* vel, const float* dvel, float minPenalty) const;
+    float sweepCircles(float vab0, float vab2, float* sides) const;
+    float sweepWalls(const float* vcand) const;
+    float sweepCirclesOneByOne(float vab0, float vab2, float* sides) const;
+    float sweepWallsOneByOne(const float* vcand) const;
 
     Params params_;
+    Sweep sweep_;
     float invHorizTime_;
     float cosDiv_, sinDiv_, cosHalfDiv_, sinHalfDiv_;  // rotations by one and half a direction step
     float invVmax_ = 0;
