@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -28,12 +30,15 @@ struct RangeRun {
     std::map<std::string, int> mostActive;  // most copies of one name on at once
     std::vector<std::string> ammo;          // the counter's texts in order
     std::map<std::string, int> health;      // last probe value, by target
+    std::vector<std::array<float, 3>> cart; // the cart's position, frame by frame
+    std::array<float, 3> player{};          // the player's last position
     int errors = 0;
 };
 
 RangeRun play() {
-    std::vector<std::string> args{"run", "--scene", "range", "--seconds", "14", "--trace", "-", "--input",
-                                  std::string(SHADEON_SOURCE_DIR) + "/config/range.input"};
+    std::vector<std::string> args{"run", "--scene", "range", "--seconds", "24", "--trace", "-", "--input",
+                                  std::string(SHADEON_SOURCE_DIR) + "/config/range.input", "--watch", "Cart",
+                                  "--watch", "Player"};
     for (const char* t : {"Rock", "Wood", "Metal", "Plain"}) {
         args.push_back("--probe");
         args.push_back(std::string("Targets/") + t + ":RangeTarget.health");
@@ -53,6 +58,8 @@ RangeRun play() {
         if (kind == "text" && e["object"] == "Canvas/Ammo") r.ammo.push_back(e["text"]);
         if (kind == "probe") r.health[e["object"].get<std::string>().substr(8)] = e["value"].get<int>();
         if (kind == "log" && e["level"] == "error") ++r.errors;
+        if (kind == "object" && e["object"] == "Cart") r.cart.push_back(e["position"].get<std::array<float, 3>>());
+        if (kind == "object" && e["object"] == "Player") r.player = e["position"].get<std::array<float, 3>>();
         if (kind == "active") {
             // A flash is switched on under the muzzle and off once its sound freed it from there.
             const std::string path = e["object"];
@@ -106,6 +113,18 @@ TEST(RangeScriptsTest, TheShippedScriptShootsReloadsSwitchesAndDamagesEachTarget
     EXPECT_EQ(r.health.at("Wood"), 100 - 5 * 10);
     EXPECT_EQ(r.health.at("Metal"), 300 - 8 * 25);
     EXPECT_EQ(r.health.at("Plain"), 100 - 3 * 25);
+
+    // Then into the cart beside the lane: it stands until the player is in, drives away from
+    // the targets (-z) up the ramp, stops on the top, and the player gets out up there.
+    ASSERT_GT(r.cart.size(), 22u * 60);
+    EXPECT_NEAR(r.cart[15 * 60][2], 0.0f, 1e-3f);
+    const std::array<float, 3> parked = r.cart.back();
+    EXPECT_LT(parked[2], -16.0f);
+    EXPECT_GT(parked[2], -27.5f);
+    EXPECT_NEAR(parked[1], 2.588f + 0.375f, 0.02f);  // on its wheels on the top
+    EXPECT_NEAR(r.cart[r.cart.size() - 60][2], parked[2], 1e-3f);
+    EXPECT_GT(r.player[1], 2.588f + 0.9f);  // standing on the top, not in the seat
+    EXPECT_GT(std::abs(r.player[0] - parked[0]), 1.0f);
 
     EXPECT_EQ(play().trace, r.trace) << "the same run traces the same";
 }
