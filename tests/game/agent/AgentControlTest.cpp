@@ -124,7 +124,7 @@ TEST_F(AgentControlPhoneTest, EveryZoneTakesItsFingerOnFourScreens) {
         {"movement", 0.1625f, 0.225f, Takes::DPad}, {"fire", 0.91f, 0.42f, Takes::Fire},
         {"jump", 0.854375f, 0.14f, Takes::Jump},     {"crouch", 0.75875f, 0.14f, Takes::Crouch},
         {"sprint", 0.663125f, 0.14f, Takes::Nothing}, {"weapon switch", 0.5675f, 0.14f, Takes::Nothing},
-        {"open screen", 0.625f, 0.74f, Takes::Look},  {"upper left", 0.1f, 0.9f, Takes::Look},
+        {"open screen", 0.625f, 0.74f, Takes::Look},  {"upper left", 0.3f, 0.9f, Takes::Look},
     };
     M_AgentControl& ctrl = level();
     for (const auto& [w, h] : {std::pair{1920, 1080}, std::pair{2400, 1080}, std::pair{1280, 720}, std::pair{960, 640}}) {
