@@ -11,6 +11,15 @@
 
 namespace shadeon::app::test {
 
+void expectOnInOrder(const std::map<std::string, double>& firstOn, const std::vector<std::string>& beats) {
+    for (std::size_t i = 0; i < beats.size(); ++i) {
+        ASSERT_TRUE(firstOn.count(beats[i])) << beats[i] << " never came on";
+        if (i > 0) {
+            EXPECT_LE(firstOn.at(beats[i - 1]), firstOn.at(beats[i])) << beats[i - 1] << " before " << beats[i];
+        }
+    }
+}
+
 Played playChapter(const std::string& scene, const std::string& script, const std::string& seconds, int seed) {
     std::vector<std::string> args{"run", "--scene", scene, "--seconds", seconds, "--trace", "-",
                                   "--watch", "Player", "GhostA", "--seed", std::to_string(seed)};

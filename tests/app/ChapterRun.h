@@ -25,6 +25,9 @@ struct Played {
     bool ok = false;  // the runner ended with status 0
 };
 
+// Each of `beats` came on (firstOn holds it), none before the one listed ahead of it.
+void expectOnInOrder(const std::map<std::string, double>& firstOn, const std::vector<std::string>& beats);
+
 // `script` is a file under config/ (empty: no input); "Player" and "GhostA" are watched.
 Played playChapter(const std::string& scene, const std::string& script, const std::string& seconds, int seed = 0);
 

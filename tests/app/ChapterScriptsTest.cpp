@@ -12,6 +12,7 @@
 namespace shadeon::app {
 namespace {
 
+using test::expectOnInOrder;
 using test::Played;
 
 Played play(const std::string& scene, const std::string& script, const std::string& seconds, int seed = 0) {
@@ -106,14 +107,8 @@ INSTANTIATE_TEST_SUITE_P(ChapterScriptsTest, ExtraWalkthroughSeeds, ::testing::R
 // the diary opens the fire door.
 TEST(ChapterScriptsTest, TheSecondChapterTellsItsStoryInOrder) {
     const Played r = play("LowGame_1", "lowgame1-walkthrough.input", "55");
-    const char* steps[] = {"HallDoor/Zones", "CommonKey",   "CommonDoor/Zones",   "CorridorGhost",
-                           "GhostA/Eyes",    "ExitDoor/Zones", "Canvas/SuccessPanel"};
-    for (std::size_t i = 0; i < std::size(steps); ++i) {
-        ASSERT_TRUE(r.firstOn.count(steps[i])) << steps[i];
-        if (i > 0) {
-            EXPECT_LE(r.firstOn.at(steps[i - 1]), r.firstOn.at(steps[i])) << steps[i];
-        }
-    }
+    expectOnInOrder(r.firstOn, {"HallDoor/Zones", "CommonKey",   "CommonDoor/Zones",   "CorridorGhost",
+                           "GhostA/Eyes",    "ExitDoor/Zones", "Canvas/SuccessPanel"});
     EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
     EXPECT_NE(std::find(r.sounds.begin(), r.sounds.end(), "ghost_scream_1"), r.sounds.end());
     EXPECT_FALSE(r.active.at("CommonKey"));
@@ -146,14 +141,8 @@ TEST(ChapterScriptsTest, ASecondChapterCatchShowsTheDeathView) {
 // the hand light out for a moment on the way.
 TEST(ChapterScriptsTest, TheThirdChapterTellsItsStoryInOrder) {
     const Played r = play("LowGame_2", "lowgame2-walkthrough.input", "58");
-    const char* steps[] = {"Canvas/Hints/PhoneText", "StairDoor/Zones", "GhostA/Eyes", "Canvas/Hints/LabText",
-                           "TunnelDoor/Zones", "MorgueFigure", "Canvas/SuccessPanel"};
-    for (std::size_t i = 0; i < std::size(steps); ++i) {
-        ASSERT_TRUE(r.firstOn.count(steps[i])) << steps[i];
-        if (i > 0) {
-            EXPECT_LE(r.firstOn.at(steps[i - 1]), r.firstOn.at(steps[i])) << steps[i];
-        }
-    }
+    expectOnInOrder(r.firstOn, {"Canvas/Hints/PhoneText", "StairDoor/Zones", "GhostA/Eyes", "Canvas/Hints/LabText",
+                           "TunnelDoor/Zones", "MorgueFigure", "Canvas/SuccessPanel"});
     EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
     EXPECT_FALSE(r.active.at("PhoneRing"));
     EXPECT_TRUE(r.active.at("Player/Flashlight"));
@@ -170,13 +159,7 @@ TEST(ChapterScriptsTest, TheThirdChapterTellsItsStoryInOrder) {
 // the panel comes on.
 TEST(ChapterScriptsTest, TheLastChapterTellsItsStoryInOrder) {
     const Played r = play("ALONE", "alone-walkthrough.input", "34");
-    const char* steps[] = {"Fallen1", "Flame1", "CryptDoor/Zones", "GhostA/Eyes", "BellGhost", "Canvas/SuccessPanel"};
-    for (std::size_t i = 0; i < std::size(steps); ++i) {
-        ASSERT_TRUE(r.firstOn.count(steps[i])) << steps[i];
-        if (i > 0) {
-            EXPECT_LE(r.firstOn.at(steps[i - 1]), r.firstOn.at(steps[i])) << steps[i];
-        }
-    }
+    expectOnInOrder(r.firstOn, {"Fallen1", "Flame1", "CryptDoor/Zones", "GhostA/Eyes", "BellGhost", "Canvas/SuccessPanel"});
     EXPECT_FALSE(r.everOn.count("Canvas/DeathView"));
     EXPECT_FALSE(r.active.at("Candle10"));
     EXPECT_TRUE(r.active.at("Flame20"));

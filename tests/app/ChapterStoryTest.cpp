@@ -16,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "ChapterRun.h"
 #include "CommandLine.h"
 #include "Runner.h"
 
 namespace shadeon::app {
 namespace {
+
+using test::expectOnInOrder;
 
 struct Box {
     float x0, x1, z0, z1;
@@ -31,7 +34,7 @@ struct Story {
     const char* scene;
     const char* walkthrough;
     const char* seconds;
-    std::vector<const char*> beats;  // objects that come on, in this order (or together)
+    std::vector<std::string> beats;  // objects that come on, in this order (or together)
     const char* ghostDoorLeaf;       // the door that lets the ghost out
     Box ghostRoom;                   // where the ghost is shut in
     Box end;                         // where the player stands at the end
@@ -127,12 +130,8 @@ TEST_P(ChapterStory, TheWalkthroughTellsTheStoryInOrderAndTheGhostComesOutThroug
     const Story& s = GetParam();
     const StoryRun r = play(s, s.walkthrough, s.seconds);
     EXPECT_TRUE(r.logs.empty()) << r.logs.front();
-    for (std::size_t i = 0; i < s.beats.size(); ++i) {
-        ASSERT_TRUE(r.firstOn.count(s.beats[i])) << s.beats[i] << " never came on";
-        if (i > 0) {
-            EXPECT_LE(r.firstOn.at(s.beats[i - 1]), r.firstOn.at(s.beats[i])) << s.beats[i - 1] << " before " << s.beats[i];
-        }
-    }
+    expectOnInOrder(r.firstOn, s.beats);
+    if (::testing::Test::HasFatalFailure()) return;
     // The chase: the door opens, then within a few seconds the ghost is out, chasing (eyes on),
     // having screamed; nobody is caught and the player ends where the chapter ends.
     ASSERT_GT(r.doorOpened, 0) << s.ghostDoorLeaf << " never opened";
