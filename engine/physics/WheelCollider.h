@@ -68,7 +68,9 @@ public:
     float suspensionStiffness() const { return stiffness_; }
     void setSuspensionStiffness(float stiffness) { stiffness_ = stiffness; }
     // Damper force per metre per second of suspension speed; more than one step can take (the
-    // body's mass over the step, shared by its wheels) counts as that. [Unit: N s/m] [Limit: >= 0]
+    // body's mass over the step, shared by its wheels) counts as that, and the vehicle's dampers
+    // all give less where they would rock the body from side to side (or pitch it) from one step
+    // to the next. [Unit: N s/m] [Limit: >= 0]
     float suspensionDamping() const { return damping_; }
     void setSuspensionDamping(float damping) { damping_ = damping; }
     // Grip of the tyre: the largest driving, braking and sideways force is friction times the
