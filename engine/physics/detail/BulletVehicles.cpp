@@ -237,7 +237,7 @@ void BulletBackend::prepareVehicles(float seconds) {
         const btTransform toBody = r.getWorldTransform().inverse();
         std::vector<btVector3> mounts, dirs;
         std::vector<float> dampers;
-        float brakeHold = 0;
+        float brakeHold = 0, sideHold = 0;
         for (std::size_t i = 0; i < v->wheels.size(); ++i) {
             WheelEntry& e = *v->wheels[i];
             const WheelCollider& w = *e.wheel;
@@ -268,6 +268,7 @@ void BulletBackend::prepareVehicles(float seconds) {
             info.m_engineForce = w.brakeTorque_ > 0 ? 0.0f : std::clamp(w.motorTorque_ / radius, -grip, grip);
             info.m_steering = std::clamp(w.steerAngle_, -kMaxSteer, kMaxSteer) / kDegrees;
             brakeHold += brake;
+            sideHold += grip;
         }
         // The same holds for the body's rocking and pitching, which a wide, light-turning body
         // feels more than its mass: where the dampers would take out too much of such a motion
@@ -290,6 +291,17 @@ void BulletBackend::prepareVehicles(float seconds) {
             const float most = brakeHold * seconds * perMass;
             r.setLinearVelocity(velocity - forward * std::clamp(coming, -most, most));
             for (int i = 0; i < v->vehicle->getNumWheels(); ++i) v->vehicle->getWheelInfo(i).m_brake = 0;
+        }
+        // Bullet's side grip takes out only a part of the sideways slide each step, so a body
+        // standing across a slope would slide down it. At a standstill (counting the step's
+        // pull, which takes back the last step's push of the suspension) the tyres hold it
+        // sideways the same way, within their grip.
+        const btVector3 coming = r.getLinearVelocity() + r.getGravity() * seconds;
+        if (perMass > 0 && sideHold > 0 && coming.length2() < kHoldSpeed * kHoldSpeed) {
+            const btVector3 side = r.getWorldTransform().getBasis().getColumn(0);
+            const float sliding = coming.dot(side);
+            const float most = sideHold * seconds * perMass;
+            r.setLinearVelocity(r.getLinearVelocity() - side * std::clamp(sliding, -most, most));
         }
     }
 }

@@ -296,12 +296,13 @@ TEST_F(WheelColliderTest, ACartShovedSidewaysByACharacterSettlesAndDrives) {
 }
 
 TEST_F(WheelColliderTest, ABodyStandingOnASlopeStaysPut) {
-    // Facing up a 15 degree slope the brakes hold it; released, it rolls back down.
+    // Facing up a 15 degree slope the brakes hold it; released, it rolls back down. Standing
+    // across it the tyres hold it, braked or not.
     struct Case {
         float yaw;
         bool braked, holds;
     };
-    for (Case c : {Case{0, true, true}, Case{0, false, false}}) {
+    for (Case c : {Case{0, true, true}, Case{0, false, false}, Case{90, true, true}, Case{90, false, true}}) {
         SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << (c.braked ? " braked" : ""));
         World w;
         PhysicsWorld p(w);
