@@ -33,7 +33,8 @@ struct WheelPose {
 // friction times the wheel's load. A wheel in the air hangs at its rest length and spins down.
 // Wheels of one body make one vehicle, stepped in the physics step (Bullet's raycast vehicle);
 // while it has wheels the body never falls asleep. A body standing still on braked wheels stays
-// put on a slope its brakes and grip can hold. A wheel under no usable body does nothing; a wheel
+// put on a slope its brakes and grip can hold; standing still across a slope, its tyres hold it
+// sideways within their grip. A wheel under no usable body does nothing; a wheel
 // finds its body at the next physics step. The spin follows the ground the wheel's mount passed
 // over in each step. The transform's scale does not apply to the wheel.
 //
@@ -68,7 +69,9 @@ public:
     float suspensionStiffness() const { return stiffness_; }
     void setSuspensionStiffness(float stiffness) { stiffness_ = stiffness; }
     // Damper force per metre per second of suspension speed; more than one step can take (the
-    // body's mass over the step, shared by its wheels) counts as that. [Unit: N s/m] [Limit: >= 0]
+    // body's mass over the step, shared by its wheels) counts as that, and the vehicle's dampers
+    // all give less where they would rock the body from side to side (or pitch it) from one step
+    // to the next. [Unit: N s/m] [Limit: >= 0]
     float suspensionDamping() const { return damping_; }
     void setSuspensionDamping(float damping) { damping_ = damping; }
     // Grip of the tyre: the largest driving, braking and sideways force is friction times the

@@ -5,6 +5,7 @@
 // towards +x and positive spin rolls forward, as the engine's yaw and pitch do.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/SceneObject.h"
 #include "core/Transform.h"
@@ -28,6 +29,9 @@ constexpr float kNoForceLimit = 1e30f;
 constexpr float kHoldSpeed = 0.2f;
 // Spin kept per step by a wheel in the air.
 constexpr float kAirSpin = 0.99f;
+// The most of a motion of the body its dampers may take out in one step (see dampingReach): past
+// 1 it overshoots and each step halves the overshoot; near 2, with the springs, it rocks for good.
+constexpr float kMostReach = 1.5f;
 
 // The ground rays of one vehicle's wheels: the backend's exact ray cast against every
 // non-trigger collider that does not move with the vehicle's body, on the layers meeting it.
@@ -64,6 +68,60 @@ float wrapTurn(float radians) {
     float r = std::fmod(radians, kTwoPi);
     if (r < 0) r += kTwoPi;
     return r >= kTwoPi ? 0.0f : r;
+}
+
+// The largest eigenvalue of the symmetric n x n matrix a (row-major), by cyclic Jacobi rotations.
+float largestEigenvalue(std::vector<float> a, std::size_t n) {
+    for (int sweep = 0; sweep < 30; ++sweep) {
+        float off = 0;
+        for (std::size_t p = 0; p < n; ++p)
+            for (std::size_t q = p + 1; q < n; ++q) off += a[p * n + q] * a[p * n + q];
+        if (off < 1e-20f) break;
+        for (std::size_t p = 0; p < n; ++p)
+            for (std::size_t q = p + 1; q < n; ++q) {
+                const float apq = a[p * n + q];
+                if (std::abs(apq) < 1e-30f) continue;
+                const float theta = (a[q * n + q] - a[p * n + p]) / (2 * apq);
+                const float t = (theta >= 0 ? 1.0f : -1.0f) / (std::abs(theta) + std::sqrt(theta * theta + 1));
+                const float c = 1 / std::sqrt(t * t + 1);
+                const float s = t * c;
+                for (std::size_t k = 0; k < n; ++k) {
+                    const float akp = a[k * n + p], akq = a[k * n + q];
+                    a[k * n + p] = c * akp - s * akq;
+                    a[k * n + q] = s * akp + c * akq;
+                }
+                for (std::size_t k = 0; k < n; ++k) {
+                    const float apk = a[p * n + k], aqk = a[q * n + k];
+                    a[p * n + k] = c * apk - s * aqk;
+                    a[q * n + k] = s * apk + c * aqk;
+                }
+            }
+    }
+    float most = 0;
+    for (std::size_t i = 0; i < n; ++i) most = std::max(most, a[i * n + i]);
+    return most;
+}
+
+// How much of the body's motion at the wheels their dampers would take out in one step, at the
+// most (1 takes all of it): the largest eigenvalue of step * sqrt(C) J M^-1 J^T sqrt(C), where C
+// holds the dampers (per unit of mass) and J the wheels' pushes, each along its suspension at its
+// mount. The body's turning counts: a damper far from the centre of mass moves a light-turning
+// body more than its mass alone says.
+float dampingReach(const btRigidBody& r, const std::vector<btVector3>& mounts, const std::vector<btVector3>& dirs,
+                   const std::vector<float>& damping, float seconds) {
+    const std::size_t n = mounts.size();
+    const float invMass = r.getInvMass();
+    const btMatrix3x3& invInertia = r.getInvInertiaTensorWorld();
+    std::vector<btVector3> turn(n);
+    for (std::size_t i = 0; i < n; ++i) turn[i] = (mounts[i] - r.getCenterOfMassPosition()).cross(dirs[i]);
+    std::vector<float> a(n * n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j) {
+            const float coupling = invMass * dirs[i].dot(dirs[j]) + turn[i].dot(invInertia * turn[j]);
+            // Bullet's dampers are per unit of mass.
+            a[i * n + j] = seconds * std::sqrt(damping[i] * damping[j]) / invMass * coupling;
+        }
+    return largestEigenvalue(std::move(a), n);
 }
 
 }  // namespace
@@ -171,13 +229,15 @@ void BulletBackend::prepareVehicles(float seconds) {
             if (layerPairAllowed(layer, other)) mask |= 1u << other;
         static_cast<WheelRays&>(*v->rays).setMask(mask);
 
-        // Bullet scales suspension forces by the body's mass; ours are in newtons. A damper
+        // Bullet scales suspension forces by the body's mass; ours are in newtons. Dampers
         // stronger than one step can take (mass / step shared by the wheels) would make the
-        // body shake ever harder, so it counts as that.
+        // body shake ever harder, so they count as that.
         const float perMass = r.getInvMass();
         const float maxDamping = 1.0f / (static_cast<float>(v->wheels.size()) * seconds);
         const btTransform toBody = r.getWorldTransform().inverse();
-        float brakeHold = 0;
+        std::vector<btVector3> mounts, dirs;
+        std::vector<float> dampers;
+        float brakeHold = 0, sideHold = 0;
         for (std::size_t i = 0; i < v->wheels.size(); ++i) {
             WheelEntry& e = *v->wheels[i];
             const WheelCollider& w = *e.wheel;
@@ -194,7 +254,9 @@ void BulletBackend::prepareVehicles(float seconds) {
             info.m_maxSuspensionTravelCm = std::max(w.travel_, 0.0f) * 100.0f;
             info.m_suspensionStiffness = std::max(w.stiffness_, 0.0f) * perMass;
             info.m_wheelsDampingCompression = std::min(std::max(w.damping_, 0.0f) * perMass, maxDamping);
-            info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
+            mounts.push_back(toBt(e.mountBefore));
+            dirs.push_back(toBt(q * Vec3{0, -1, 0}));
+            dampers.push_back(info.m_wheelsDampingCompression);
             info.m_frictionSlip = std::max(w.friction_, 0.0f);
             info.m_maxSuspensionForce = kNoForceLimit;
             // The tyre grips up to friction times its load (the load of the last step): Bullet
@@ -206,6 +268,16 @@ void BulletBackend::prepareVehicles(float seconds) {
             info.m_engineForce = w.brakeTorque_ > 0 ? 0.0f : std::clamp(w.motorTorque_ / radius, -grip, grip);
             info.m_steering = std::clamp(w.steerAngle_, -kMaxSteer, kMaxSteer) / kDegrees;
             brakeHold += brake;
+            sideHold += grip;
+        }
+        // The same holds for the body's rocking and pitching, which a wide, light-turning body
+        // feels more than its mass: where the dampers would take out too much of such a motion
+        // in a step, every damper gives as much less.
+        const float reach = perMass > 0 ? dampingReach(r, mounts, dirs, dampers, seconds) : 0.0f;
+        for (std::size_t i = 0; i < v->wheels.size(); ++i) {
+            btWheelInfo& info = v->vehicle->getWheelInfo(static_cast<int>(i));
+            if (reach > kMostReach) info.m_wheelsDampingCompression *= kMostReach / reach;
+            info.m_wheelsDampingRelaxation = info.m_wheelsDampingCompression;
         }
 
         // Bullet's wheels push only after the step's motion, so a body standing on braked wheels
@@ -219,6 +291,17 @@ void BulletBackend::prepareVehicles(float seconds) {
             const float most = brakeHold * seconds * perMass;
             r.setLinearVelocity(velocity - forward * std::clamp(coming, -most, most));
             for (int i = 0; i < v->vehicle->getNumWheels(); ++i) v->vehicle->getWheelInfo(i).m_brake = 0;
+        }
+        // Bullet's side grip takes out only a part of the sideways slide each step, so a body
+        // standing across a slope would slide down it. At a standstill (counting the step's
+        // pull, which takes back the last step's push of the suspension) the tyres hold it
+        // sideways the same way, within their grip.
+        const btVector3 coming = r.getLinearVelocity() + r.getGravity() * seconds;
+        if (perMass > 0 && sideHold > 0 && coming.length2() < kHoldSpeed * kHoldSpeed) {
+            const btVector3 side = r.getWorldTransform().getBasis().getColumn(0);
+            const float sliding = coming.dot(side);
+            const float most = sideHold * seconds * perMass;
+            r.setLinearVelocity(r.getLinearVelocity() - side * std::clamp(sliding, -most, most));
         }
     }
 }

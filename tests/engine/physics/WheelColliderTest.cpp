@@ -261,13 +261,48 @@ TEST_F(WheelColliderTest, TheBrakeStopsTheBodyAndWinsOverTheMotor) {
     EXPECT_GT(cart.forwardSpeed(), 1);
 }
 
+TEST_F(WheelColliderTest, ACartShovedSidewaysByACharacterSettlesAndDrives) {
+    // A low, wide shell turns easily about its length: its dampers, strong for its mass, must not
+    // rock it from one side to the other every step once something has tipped it.
+    floor(400);
+    Cart cart = buildCart(world, {0, 0.6f, 0});
+    cart.transform().find("Shell")->object().getComponent<BoxCollider>()->setSize({1.3f, 0.35f, 2.3f});
+    fixedSteps(50);
+
+    // A character walks into its side; its contacts shove the body along the walk at 2 m/s, as
+    // the player's scripts do.
+    SceneObject& walker = object("Walker", {-2, 1, 0});
+    CharacterController& capsule = walker.addComponent<CharacterController>();
+    Recorder& contacts = recorder(walker);
+    FixedDriver& walk = walker.addComponent<FixedDriver>();
+    walk.step = [&] {
+        contacts.contacts.clear();
+        capsule.move({0.04f, -0.01f, 0});
+        for (const ControllerHit& hit : contacts.contacts)
+            if (hit.rigidBody) hit.rigidBody->setVelocity(Vec3{hit.moveDirection.x, 0, hit.moveDirection.z} * 2);
+    };
+    fixedSteps(40);
+    walk.step = nullptr;
+    capsule.setEnabled(false);
+    ASSERT_GT(cart.transform().position().x, 0.1f);  // it was shoved
+
+    fixedSteps(50);
+    EXPECT_LT(cart.body->angularVelocity().length(), 0.01f);
+    for (const WheelCollider* wheel : cart.wheels) EXPECT_NEAR(wheel->load(), 200 * kGravity / 4, 20);
+
+    cart.setTorque(150);
+    fixedSteps(50);
+    EXPECT_GT(cart.forwardSpeed(), 6);
+}
+
 TEST_F(WheelColliderTest, ABodyStandingOnASlopeStaysPut) {
-    // Facing up a 15 degree slope the brakes hold it; released, it rolls back down.
+    // Facing up a 15 degree slope the brakes hold it; released, it rolls back down. Standing
+    // across it the tyres hold it, braked or not.
     struct Case {
         float yaw;
         bool braked, holds;
     };
-    for (Case c : {Case{0, true, true}, Case{0, false, false}}) {
+    for (Case c : {Case{0, true, true}, Case{0, false, false}, Case{90, true, true}, Case{90, false, true}}) {
         SCOPED_TRACE(testing::Message() << "yaw " << c.yaw << (c.braked ? " braked" : ""));
         World w;
         PhysicsWorld p(w);

@@ -93,7 +93,8 @@ TEST(GarageScriptTest, TheCartDrivesUpTheRampWithThePlayerAndLetsItOutOnTop) {
     // suspension up the ramp.
     ASSERT_EQ(run.rpm.size(), cart.size());
     EXPECT_GT(*std::max_element(run.rpm.begin(), run.rpm.end()), 200);
-    EXPECT_GT(*std::min_element(run.rpm.begin(), run.rpm.end()), -1);
+    // (Stopping on braked wheels, the body pitches back a little: the mount moves back.)
+    EXPECT_GT(*std::min_element(run.rpm.begin(), run.rpm.end()), -1.5f);
     EXPECT_NEAR(run.rpm.back(), 0, 0.01f);
     int pitchChanges = 0;
     for (std::size_t i = 61; i < 250; ++i) pitchChanges += model[i].pitch != model[i - 1].pitch;
