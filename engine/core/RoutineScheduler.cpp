@@ -284,8 +284,15 @@ void RoutineScheduler::prefetchAhead(std::size_t i) const {
     constexpr std::size_t kRecordsAhead = 16, kFramesAhead = 8;
     if (i + kRecordsAhead < pending_.size() && pending_[i + kRecordsAhead].index < recordCount_)
         __builtin_prefetch(&record(pending_[i + kRecordsAhead].index));
-    if (i + kFramesAhead < pending_.size() && pending_[i + kFramesAhead].index < recordCount_)
-        if (void* frame = record(pending_[i + kFramesAhead].index).leaf.address()) __builtin_prefetch(frame);
+    if (i + kFramesAhead < pending_.size() && pending_[i + kFramesAhead].index < recordCount_) {
+        const RoutineRecord& ahead = record(pending_[i + kFramesAhead].index);
+        if (void* frame = ahead.leaf.address()) __builtin_prefetch(frame);
+        // Routines mostly work on their owner's fields: its first lines come along.
+        if (const Component* owner = ahead.owner.get()) {
+            __builtin_prefetch(owner);
+            __builtin_prefetch(reinterpret_cast<const char*>(owner) + 64);
+        }
+    }
 }
 
 void RoutineScheduler::resumeFixedWaits() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,7 +29,13 @@ public:
     void setTag(std::string tag) { tag_ = std::move(tag); }
     bool hasTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void setLayer(int layer) { layer_ = layer; }
+    void setLayer(int layer) {
+        if (layer == layer_) return;
+        layer_ = layer;
+        ++layerEpoch_;
+    }
+    // Grows whenever any object's layer changes, so caches of layers know when to look again.
+    static uint64_t layerEpoch() { return layerEpoch_; }
 
     // The object's own flag.
     bool activeSelf() const { return activeSelf_; }
@@ -82,6 +89,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    static inline uint64_t layerEpoch_ = 1;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool template_ = false;

@@ -21,7 +21,7 @@ void copyFields(const Component& from, Component& to) {
 SceneObject& World::cloneTree(const SceneObject& original, CloneMap& map, std::vector<Component*>& remaps) {
     SceneObject& copy = newDetachedObject(original.name_, original.components_.size());
     copy.tag_ = original.tag_;
-    copy.layer_ = original.layer_;
+    copy.setLayer(original.layer_);
     copy.activeSelf_ = original.activeSelf_;
     Transform& t = copy.transform();
     const Transform& src = original.transform();

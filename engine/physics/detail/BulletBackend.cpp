@@ -95,10 +95,6 @@ BulletBackend::~BulletBackend() {
     dynamics_.reset();
 }
 
-ColliderEntry* BulletBackend::colliderOf(const btCollisionObject* object) {
-    return object->getUserIndex() == kColliderEntry ? static_cast<ColliderEntry*>(object->getUserPointer()) : nullptr;
-}
-
 RigidBody* BulletBackend::bodyOf(const ColliderEntry& entry) { return entry.body ? entry.body->body : nullptr; }
 
 void BulletBackend::fillHit(const ColliderEntry& entry, RayHit& hit) const {

@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "core/Ref.h"
+#include "core/SceneObject.h"
 #include "math/Quat.h"
 #include "math/Vec3.h"
 #include "physics/Collider.h"
@@ -47,23 +48,35 @@ enum FilterGroup : int {
 
 // One registered collider (or character controller).
 struct ColliderEntry {
-    ColliderEntry(BulletBackend& b, Collider& c) : backend(b), collider(&c), ref(&c) {}
+    ColliderEntry(BulletBackend& b, Collider& c) : collider(&c), backend(b), ref(&c) {}
     ColliderEntry(const ColliderEntry&) = delete;
     ColliderEntry& operator=(const ColliderEntry&) = delete;
 
-    BulletBackend& backend;
+    // The object's layer, read again only after some layer changed.
+    int layer() const {
+        if (layerSeen != SceneObject::layerEpoch()) {
+            cachedLayer = collider->object().layer();
+            layerSeen = SceneObject::layerEpoch();
+        }
+        return cachedLayer;
+    }
+
+    // What a query's leaf test reads comes first, together, so a test touches few cache lines.
     Collider* collider;
-    Ref<Collider> ref;
     uint64_t order = 0;  // registration order: ties and notification order follow it
+    mutable uint64_t layerSeen = 0;  // the layer epoch when cachedLayer was read (0: never)
+    mutable int cachedLayer = 0;
     bool controller = false;
     bool trigger = false;
     bool inVolumePhase = false;  // its proxy lives in the volumes' broadphase
     BodyEntry* body = nullptr;
+    Geometry geometry;
+    BulletBackend& backend;
+    Ref<Collider> ref;
     ShapeDesc desc;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
     btCollisionObject object;
-    Geometry geometry;
     // The transform's pose when the shape was last placed.
     Vec3 position;
     Quat rotation;
@@ -228,7 +241,12 @@ public:
     MoveOutcome moveController(ColliderEntry& entry, Vec3 offset, bool grounded);
 
     // Query-facing view of an entry.
-    static ColliderEntry* colliderOf(const btCollisionObject* object);
+    static ColliderEntry* colliderOf(const btCollisionObject* object) {
+        return object->getUserIndex() == kColliderEntry ? static_cast<ColliderEntry*>(object->getUserPointer()) : nullptr;
+    }
+    static ColliderEntry* colliderOf(const btBroadphaseProxy* proxy) {
+        return colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
     static RigidBody* bodyOf(const ColliderEntry& entry);
     void fillHit(const ColliderEntry& entry, RayHit& hit) const;
 

@@ -66,7 +66,7 @@ private:
     public:
         Deepest(const QueryFilter& filter, const btCollisionObject& self) : filter_(filter), self_(self) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const ColliderEntry* e = BulletBackend::colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            const ColliderEntry* e = BulletBackend::colliderOf(proxy);
             return e && filter_.accepts(*e);
         }
         btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,

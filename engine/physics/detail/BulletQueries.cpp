@@ -17,11 +17,11 @@
 namespace shadeon::detail {
 
 bool QueryFilter::accepts(const ColliderEntry& e) const {
-    const int layer = e.collider->object().layer();
+    const int layer = e.layer();
     if (!(mask & Layers::maskOf(layer))) return false;
     if (mover) {
         if (&e == mover || e.trigger) return false;
-        if (!mover->backend.layersCollide(mover->collider->object().layer(), layer)) return false;
+        if (!mover->backend.layersCollide(mover->layer(), layer)) return false;
         return !e.collider->transform().isChildOf(mover->collider->transform());
     }
     if (skipBody && e.body == skipBody) return false;
@@ -108,7 +108,7 @@ class SweepVisitor final : public btCollisionWorld::ConvexResultCallback {
 public:
     SweepVisitor(const QueryFilter& filter, bool keepStart) : filter_(filter), keepStart_(keepStart) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderEntry* e = BulletBackend::colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const ColliderEntry* e = BulletBackend::colliderOf(proxy);
         return e && filter_.accepts(*e);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
@@ -138,7 +138,7 @@ class OverlapVisitor final : public btCollisionWorld::ContactResultCallback {
 public:
     OverlapVisitor(const QueryFilter& filter, const btCollisionObject& probe) : filter_(filter), probe_(probe) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ColliderEntry* e = BulletBackend::colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const ColliderEntry* e = BulletBackend::colliderOf(proxy);
         return e && filter_.accepts(*e);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
@@ -173,7 +173,7 @@ bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const Quer
     Vec3 bestNormal;
     int bestTriangle = -1;
     walk_.ray(*broadphase_, origin, dir, maxDistance, [&](const btBroadphaseProxy* proxy, float reach) {
-        const ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const ColliderEntry* e = colliderOf(proxy);
         if (!e || !filter.accepts(*e)) return reach;
         float d = 0;
         Vec3 n;
@@ -201,7 +201,7 @@ bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const Quer
 std::vector<RayHit> BulletBackend::rayCastAll(Vec3 origin, Vec3 dir, float maxDistance, const QueryFilter& filter) {
     std::vector<std::pair<RayHit, uint64_t>> found;
     walk_.ray(*broadphase_, origin, dir, maxDistance, [&](const btBroadphaseProxy* proxy, float reach) {
-        const ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const ColliderEntry* e = colliderOf(proxy);
         if (!e || !filter.accepts(*e)) return reach;
         RayHit h;
         if (!rayEntry(*e, origin, dir, reach, h.distance, h.normal, h.triangleIndex)) return reach;
@@ -254,7 +254,7 @@ bool BulletBackend::sweep(const btConvexShape& shape, Vec3 from, Quat rotation, 
 void BulletBackend::volumesIn(const btVector3& min, const btVector3& max, const QueryFilter& filter,
                               std::vector<ColliderEntry*>& out) {
     walk_.box(*volumePhase_, min, max, [&](const btBroadphaseProxy* proxy, const btDbvtVolume&) {
-        ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        ColliderEntry* e = colliderOf(proxy);
         if (e && filter.accepts(*e)) out.push_back(e);
     });
 }
@@ -266,7 +266,7 @@ void BulletBackend::gatherNeighbourhood(const btVector3& min, const btVector3& m
     near.max = max;
     near.built = true;
     walk_.box(*broadphase_, min, max, [&](const btBroadphaseProxy* proxy, const btDbvtVolume& box) {
-        ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        ColliderEntry* e = colliderOf(proxy);
         if (e && filter.accepts(*e)) near.entries.emplace_back(e, &box);
     });
 }
@@ -283,7 +283,7 @@ bool BulletBackend::sweepController(ColliderEntry& self, Vec3 centre, Vec3 dir, 
             if (DbvtWalk::overlaps(*box, lo, hi)) candidates_.push_back(e);
     } else {
         walk_.box(*broadphase_, lo, hi, [&](const btBroadphaseProxy* proxy, const btDbvtVolume&) {
-            ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            ColliderEntry* e = colliderOf(proxy);
             if (e && filter.accepts(*e)) candidates_.push_back(e);
         });
     }

@@ -75,7 +75,7 @@ void BulletBackend::updateVolumes() {
         candidates_.clear();
         // Triggers are all in the volumes' broadphase; a trigger that moves meets the rest too.
         const auto gather = [&](const btBroadphaseProxy* p, const btDbvtVolume&) {
-            ColliderEntry* e = colliderOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+            ColliderEntry* e = colliderOf(p);
             if (e) candidates_.push_back(e);
         };
         walk_.box(*volumePhase_, proxy->m_aabbMin, proxy->m_aabbMax, gather);

@@ -119,6 +119,15 @@ TEST_F(QueryTest, LayerMasksAndTheIgnoreRaycastLayer) {
     EXPECT_EQ(first(PhysicsWorld::kAllLayers), "Hidden");
     EXPECT_EQ(first(Layers::maskOf(0)), "Wall");
     EXPECT_EQ(first(Layers::maskOf(7)), "none");
+    // A layer changed between queries counts at once.
+    Collider* water = physics.rayCast({0, 0, 0}, kAlongZ, hit) ? hit.collider : nullptr;
+    ASSERT_NE(water, nullptr);
+    water->object().setLayer(2);
+    EXPECT_EQ(first(PhysicsWorld::kDefaultRaycastLayers), "Wall");
+    EXPECT_EQ(first(Layers::maskOf(2)), "Hidden");
+    world.find("Hidden")->setLayer(7);
+    EXPECT_EQ(first(Layers::maskOf(7)), "Hidden");
+    EXPECT_EQ(first(Layers::maskOf(2)), "Water");
 }
 
 TEST_F(QueryTest, RayStartingInsideAColliderSkipsIt) {
