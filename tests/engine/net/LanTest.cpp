@@ -1,6 +1,5 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "BadPackets.h"
+#include "TempDir.h"
 #include "core/Log.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
@@ -26,16 +26,10 @@ using Clock = std::chrono::steady_clock;
 
 // Scenes "A" and "B" (empty) in a folder of their own.
 struct SceneFolder {
-    fs::path dir;
+    const test::TempDir dir{"lan"};
     SceneFolder() {
-        std::string pattern = (fs::temp_directory_path() / "shadeon-lan-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
         fs::create_directories(dir / "scenes");
         for (const char* n : {"A", "B"}) std::ofstream(dir / "scenes" / (std::string(n) + ".json")) << R"({"objects": []})";
-    }
-    ~SceneFolder() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 
