@@ -63,14 +63,12 @@ public:
     void setSuspensionRestLength(float length) { restLength_ = length; }
     // How far the suspension compresses below its rest length at most. [Unit: m] [Limit: >= 0]
     float suspensionTravel() const { return travel_; }
-    void setSuspensionTravel(float travel) { travel_ = travel; }
     // Spring force per metre of compression. [Unit: N/m] [Limit: >= 0]
     float suspensionStiffness() const { return stiffness_; }
     void setSuspensionStiffness(float stiffness) { stiffness_ = stiffness; }
     // Damper force per metre per second of suspension speed; more than one step can take (the
     // body's mass over the step, shared by its wheels) counts as that. [Unit: N s/m] [Limit: >= 0]
     float suspensionDamping() const { return damping_; }
-    void setSuspensionDamping(float damping) { damping_ = damping; }
     // Grip of the tyre: the largest driving, braking and sideways force is friction times the
     // wheel's load. [Unit: none] [Limit: >= 0]
     float friction() const { return friction_; }
