@@ -81,13 +81,6 @@ void Animation::addClip(AnimationClipPtr c, std::string name) {
     entries_.push_back(std::move(e));
 }
 
-void Animation::removeClip(std::string_view name) {
-    const int i = indexOf(name);
-    if (i < 0) return;
-    entries_.erase(entries_.begin() + i);
-    queue_.clear();
-}
-
 int Animation::indexOf(std::string_view name) const {
     for (std::size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i]->state.name == name) return static_cast<int>(i);

@@ -40,7 +40,6 @@ public:
 
     // Adds (or replaces) the clip under `name` (its own name when empty). A null clip is ignored.
     void addClip(AnimationClipPtr clip, std::string name = {});
-    void removeClip(std::string_view name);
     int clipCount() const { return static_cast<int>(entries_.size()); }
     // The playing state of the clip added under `name`, or null.
     AnimationState* state(std::string_view name);

@@ -25,7 +25,6 @@ struct AnimationState {
 
     // [Unit: s]
     float length() const { return clip ? clip->length : 0; }
-    float normalizedTime() const { return length() > 0 ? time / length() : 0; }
     ClipWrap effectiveWrap() const { return wrap != ClipWrap::Default ? wrap : (clip ? clip->wrap : ClipWrap::Once); }
 
     // Fading (engine side): the weight moves toward fadeTarget by fadeRate per second; when it

@@ -25,11 +25,6 @@ int Layers::layerOf(std::string_view name) const {
     return -1;
 }
 
-const std::string& Layers::nameOf(int layer) const {
-    static const std::string none;
-    return layer >= 0 && layer < kCount ? names_[layer] : none;
-}
-
 bool Layers::setName(int layer, std::string name) {
     if (layer < 0 || layer >= kCount) return false;
     names_[layer] = std::move(name);

@@ -14,7 +14,6 @@ public:
 
     // -1 when no layer has the name.
     int layerOf(std::string_view name) const;
-    const std::string& nameOf(int layer) const;
     // [Limit: 0 <= layer < 32]. Returns false for an out-of-range index.
     bool setName(int layer, std::string name);
     // Bit mask of the named layers; unknown names are ignored.

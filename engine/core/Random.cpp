@@ -1,7 +1,5 @@
 #include "core/Random.h"
 
-#include <cmath>
-
 namespace shadeon {
 
 namespace {
@@ -49,27 +47,5 @@ float Random::value() {
 }
 
 float Random::rangeFloat(float min, float max) { return min + (max - min) * value(); }
-
-Vec2 Random::insideUnitCircle() {
-    for (;;) {
-        Vec2 v{rangeFloat(-1, 1), rangeFloat(-1, 1)};
-        if (v.x * v.x + v.y * v.y <= 1.0f) return v;
-    }
-}
-
-Vec3 Random::insideUnitSphere() {
-    for (;;) {
-        Vec3 v{rangeFloat(-1, 1), rangeFloat(-1, 1), rangeFloat(-1, 1)};
-        if (v.x * v.x + v.y * v.y + v.z * v.z <= 1.0f) return v;
-    }
-}
-
-Vec3 Random::onUnitSphere() {
-    for (;;) {
-        Vec3 v = insideUnitSphere();
-        float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-        if (len > 1e-4f) return {v.x / len, v.y / len, v.z / len};
-    }
-}
 
 }  // namespace shadeon

@@ -1,9 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "math/Vec2.h"
-#include "math/Vec3.h"
-
 namespace shadeon {
 
 // The engine's seedable generator (xoshiro128**): the same seed gives the same sequence on every
@@ -19,9 +16,6 @@ public:
     float rangeFloat(float min, float max);
     // A float in [0, 1].
     float value();
-    Vec2 insideUnitCircle();
-    Vec3 insideUnitSphere();
-    Vec3 onUnitSphere();
 
     uint32_t nextUInt();
 

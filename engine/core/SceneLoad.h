@@ -22,7 +22,6 @@ public:
     bool isDone() const;
     // True when the scene could not be prepared or built; the current scene keeps running.
     bool failed() const;
-    bool allowActivation() const { return allowActivation_; }
     void setAllowActivation(bool allow) { allowActivation_ = allow; }
 
 private:

@@ -57,7 +57,7 @@ void SceneManager::shutdown() {
 }
 
 std::shared_ptr<const SceneDescription> SceneManager::prepare(const std::string& name, std::atomic<float>* progress) {
-    const ClassRegistry& classes = classes_ ? *classes_ : ClassRegistry::global();
+    const ClassRegistry& classes = ClassRegistry::global();
     return prepareScene(contentRoot_, name, classes, world_.layers(), *prefabs_, progress);
 }
 
@@ -110,7 +110,7 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneInBackground(std::string_view 
     SceneLoad* raw = load.get();
     // The worker gets its own copies of the settings: the main thread may change them meanwhile.
     load->worker_ = std::thread([raw, n = std::string(name), root = contentRoot_,
-                                 classes = classes_ ? classes_ : &ClassRegistry::global(), layers = world_.layers(),
+                                 classes = &ClassRegistry::global(), layers = world_.layers(),
                                  prefabs = prefabs_.get(), steps = steps_] {
         try {
             raw->result_ = prepareScene(root, n, *classes, layers, *prefabs, &raw->progress_);
@@ -126,7 +126,7 @@ std::shared_ptr<SceneLoad> SceneManager::loadSceneInBackground(std::string_view 
 }
 
 void SceneManager::activateText(const std::string& text, const std::string& fileName) {
-    const ClassRegistry& classes = classes_ ? *classes_ : ClassRegistry::global();
+    const ClassRegistry& classes = ClassRegistry::global();
     activate(*prepareSceneText(text, fileName, contentRoot_, classes, world_.layers(), *prefabs_));
 }
 
@@ -213,7 +213,7 @@ SceneObject* SceneManager::prefabTemplate(std::string_view name) {
     loadingTemplates_.push_back(n);
     SceneObject* result = nullptr;
     try {
-        const ClassRegistry& classes = classes_ ? *classes_ : ClassRegistry::global();
+        const ClassRegistry& classes = ClassRegistry::global();
         auto d = preparePrefab(contentRoot_, n, classes, world_.layers(), *prefabs_);
         std::vector<SceneObject*> roots = buildScene(world_, *d);
         result = roots.front();

@@ -11,7 +11,6 @@
 
 namespace shadeon {
 
-class ClassRegistry;
 class PrefabFiles;
 class PreparedSceneWork;
 class ScenePreparationStep;
@@ -29,7 +28,6 @@ public:
 
     void setContentRoot(std::string dir) { contentRoot_ = std::move(dir); }
     const std::string& contentRoot() const { return contentRoot_; }
-    void setClassRegistry(const ClassRegistry* registry) { classes_ = registry; }
 
     // Replaces the current scene at the end of this frame. A missing or bad scene is an error
     // in the log and the game keeps running.
@@ -80,7 +78,6 @@ private:
 
     World& world_;
     std::string contentRoot_ = ".";
-    const ClassRegistry* classes_ = nullptr;
     std::unique_ptr<PrefabFiles> prefabs_;
     std::string activeName_;
     std::string requested_;

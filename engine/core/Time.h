@@ -17,7 +17,6 @@ public:
     // Scaled game time at the start of the current frame (or of the running fixed step).
     double gameTime() const { return inFixedStep_ ? fixedTime_ : gameTime_; }
     double unscaledTime() const { return unscaledTime_; }
-    double fixedTime() const { return fixedTime_; }
     // 0-based index of the current frame.
     int64_t frameCount() const { return frameCount_; }
     bool inFixedStep() const { return inFixedStep_; }
@@ -31,7 +30,6 @@ public:
     float fixedStep() const { return fixedStep_; }
     void setFixedStep(float step) { if (step > 0) fixedStep_ = step; }
     // [Unit: s] Longest real frame duration taken into scaled time. Default 1/3 s.
-    float maxFrameTime() const { return maxFrameTime_; }
     void setMaxFrameTime(float t) { if (t > 0) maxFrameTime_ = t; }
 
 private:

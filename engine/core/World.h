@@ -118,12 +118,10 @@ public:
     S& service() const;
     void addSubsystem(Subsystem* subsystem);
     void removeSubsystem(Subsystem* subsystem);
-    const std::vector<Subsystem*>& subsystems() const { return subsystems_; }
 
     // ---- observation (for the trace runner)
     // When tracking, objects whose own active flag was set are collected until taken.
     void setTrackChanges(bool on) { trackChanges_ = on; }
-    bool trackChanges() const { return trackChanges_; }
     struct ActiveChange {
         Ref<SceneObject> object;
         bool before;  // the flag when first set in this collection period

@@ -73,8 +73,6 @@ public:
     int touchCount() const { return static_cast<int>(raw_.touches.size()); }
     // [Unit: g] Accelerometer reading.
     Vec3 tilt() const { return raw_.tilt; }
-    // Text typed this frame (UTF-8); empty in most frames.
-    const std::string& typedText() const { return raw_.text; }
 
     // [Unit: px]
     int screenWidth() const { return raw_.screenWidth > 0 ? raw_.screenWidth : screenWidth_; }

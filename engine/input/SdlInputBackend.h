@@ -43,7 +43,6 @@ public:
     void setRecorder(InputRecorder* recorder) { recorder_ = recorder; }
     // Relative mouse mode for mouse look: the cursor hides and stays put; motion still arrives.
     void setRelativeMouse(bool on);
-    bool relativeMouse() const { return relativeMouse_; }
 
     bool closeRequested() const { return closeRequested_; }
     int width() const { return width_; }

@@ -71,8 +71,6 @@ public:
     // a mesh.
     bool nearestPoint(const Vec3& p, Vec3& out) const;
 
-    std::size_t agentCount() const { return agents_.size(); }
-
     // The doorways of the current mesh (0 without one): whether one is passable now, and opening
     // or closing one by hand (a doorway tied to a door leaf follows the leaf again when it moves).
     int doorwayCount() const;

@@ -51,8 +51,6 @@ void CharacterController::setCenter(Vec3 center) {
 
 void CharacterController::setSlopeLimit(float degrees) { slopeLimit_ = std::clamp(degrees, 0.0f, 90.0f); }
 void CharacterController::setStepOffset(float offset) { stepOffset_ = std::max(offset, 0.0f); }
-void CharacterController::setSkinWidth(float width) { skinWidth_ = std::max(width, 1e-4f); }
-
 void CharacterController::describeShape(detail::ShapeDesc& out) const {
     out.kind = detail::ShapeKind::Controller;
     out.radius = radius_;

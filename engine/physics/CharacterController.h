@@ -54,7 +54,6 @@ public:
     void setStepOffset(float offset);
     // Gap kept between the capsule and other colliders after a move. [Unit: m] [Limit: > 0]
     float skinWidth() const { return skinWidth_; }
-    void setSkinWidth(float width);
 
 private:
     void describeShape(detail::ShapeDesc& out) const override;

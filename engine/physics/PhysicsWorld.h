@@ -58,7 +58,6 @@ public:
     bool layersCollide(int layerA, int layerB) const;
 
     // Whether queries report trigger colliders when they pass TriggerHits::Default. Default true.
-    bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void setQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
 
     // ---- queries. A ray or sweep that starts inside (or touching) a collider does not report it.

@@ -56,11 +56,6 @@ void RigidBody::setDrag(float drag) {
     settingsChanged();
 }
 
-void RigidBody::setAngularDrag(float drag) {
-    angularDrag_ = std::max(drag, 0.0f);
-    settingsChanged();
-}
-
 Vec3 RigidBody::velocity() const {
     return entry_ ? fromBt(entry_->backend.readyBody(*entry_)->getLinearVelocity()) : velocity_;
 }

@@ -40,7 +40,6 @@ public:
     float drag() const { return drag_; }
     void setDrag(float drag);
     float angularDrag() const { return angularDrag_; }
-    void setAngularDrag(float drag);
 
     // [Unit: m/s, world]
     Vec3 velocity() const;

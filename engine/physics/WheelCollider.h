@@ -64,7 +64,6 @@ public:
     void setSuspensionRestLength(float length) { restLength_ = length; }
     // How far the suspension compresses below its rest length at most. [Unit: m] [Limit: >= 0]
     float suspensionTravel() const { return travel_; }
-    void setSuspensionTravel(float travel) { travel_ = travel; }
     // Spring force per metre of compression. [Unit: N/m] [Limit: >= 0]
     float suspensionStiffness() const { return stiffness_; }
     void setSuspensionStiffness(float stiffness) { stiffness_ = stiffness; }
@@ -73,7 +72,6 @@ public:
     // all give less where they would rock the body from side to side (or pitch it) from one step
     // to the next. [Unit: N s/m] [Limit: >= 0]
     float suspensionDamping() const { return damping_; }
-    void setSuspensionDamping(float damping) { damping_ = damping; }
     // Grip of the tyre: the largest driving, braking and sideways force is friction times the
     // wheel's load. [Unit: none] [Limit: >= 0]
     float friction() const { return friction_; }

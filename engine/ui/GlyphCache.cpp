@@ -172,8 +172,6 @@ bool GlyphCache::openFont(const std::string& path, std::string* error) {
     return true;
 }
 
-bool GlyphCache::hasFont() const { return impl_->face != nullptr; }
-
 const Glyph& GlyphCache::glyph(char32_t codepoint, int pixelSize, bool bold) {
     Impl& m = *impl_;
     pixelSize = std::clamp(pixelSize, 1, 512);

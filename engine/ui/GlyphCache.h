@@ -39,7 +39,6 @@ public:
     // Opens the font file (face 0 of a collection). Returns false, with the reason in `error`,
     // when it cannot be read; the cache then draws boxes.
     bool openFont(const std::string& path, std::string* error);
-    bool hasFont() const;
 
     // The glyph of `codepoint` at `pixelSize` (clamped to 1..512). The reference stays valid
     // until the next beginFrame. A glyph that no longer fits in a full atlas has size zero.

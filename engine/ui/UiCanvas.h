@@ -13,12 +13,9 @@ namespace shadeon {
 class UiCanvas : public Component {
 public:
     Vec2 referenceSize() const { return referenceSize_; }
-    void setReferenceSize(Vec2 size) { referenceSize_ = size; }
     // [Limit: 0..1] 0 follows the width, 1 the height, between them a geometric blend.
     float match() const;
-    void setMatch(float m) { match_ = m; }
     int order() const { return order_; }
-    void setOrder(int order) { order_ = order; }
 
     // Screen pixels per reference unit on a screen of `screen` pixels; 1 for a degenerate
     // reference size.

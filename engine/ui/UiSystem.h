@@ -48,7 +48,6 @@ public:
     void setPaintEachFrame(bool on) { paintEachFrame_ = on; }
     // Where a font problem is reported; null (the default): the world's log.
     void setLog(Log* log) { log_ = log; }
-    bool paintEachFrame() const { return paintEachFrame_; }
     // The layout as of the last paint or pointer press.
     const UiLayout& layout() const { return layout_; }
     // Lays out the UI as it is now, for the current screen.

@@ -24,13 +24,10 @@ public:
     void setColor(Color c) { color_ = c; }
     // [Unit: reference units of the canvas] the em size; drawn at fontSize x canvas scale pixels.
     int fontSize() const { return fontSize_; }
-    void setFontSize(int size) { fontSize_ = size; }
     UiTextAlign alignment() const { return alignment_; }
-    void setAlignment(UiTextAlign a) { alignment_ = a; }
     // Long lines break at spaces (and between CJK characters) to fit the rectangle's width;
     // without wrapping only line breaks in the text start new lines.
     bool wrap() const { return wrap_; }
-    void setWrap(bool on) { wrap_ = on; }
 
     static void describe(ClassBuilder<UiText>& c) {
         c.name("UiText");

@@ -43,10 +43,8 @@ public:
     bool playOnStart() const { return playOnStart_; }
     void setPlayOnStart(bool on) { playOnStart_ = on; }
     bool isLooping() const { return looping_; }
-    void setLooping(bool on) { looping_ = on; }
     // [Limit: >= 0] Multiplies the unscaled clock.
     float playbackSpeed() const { return speed_; }
-    void setPlaybackSpeed(float speed) { speed_ = speed > 0 ? speed : 0; }
 
     void onStart() override;
     void onFrame() override;

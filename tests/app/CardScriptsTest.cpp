@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +12,7 @@
 
 #include "CommandLine.h"
 #include "Runner.h"
+#include "TempDir.h"
 
 namespace shadeon::app {
 namespace {
@@ -67,14 +66,14 @@ TEST(CardScriptsTest, SeededRoundsEndAsTheirScriptsSay) {
 }
 
 TEST(CardScriptsTest, TheMenuCardsButtonOpensTheTable) {
-    const std::string script = ::testing::TempDir() + "cards-menu-" + std::to_string(::getpid()) + ".input";
+    const shadeon::test::TempDir tmp("cards");
+    const std::string script = (tmp / "script.input").string();
     std::ofstream(script) << "5 click Canvas/Cards\n";
     std::vector<std::string> args{"run", "--scene", "MENU", "--frames", "30", "--trace", "-", "--input", script};
     std::ostringstream out, err;
     CommandLine cmd = parseCommandLine(args, out, err);
     cmd.run.contentDir = SHADEON_SOURCE_DIR;
     EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
-    std::remove(script.c_str());
     EXPECT_NE(out.str().find("\"frame\":5,\"time\":0.083333,\"event\":\"scene\",\"name\":\"cards\""), std::string::npos);
 }
 

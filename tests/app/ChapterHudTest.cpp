@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "StandardWorld.h"
+#include "TempDir.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
 #include "core/World.h"
@@ -51,7 +52,8 @@ TEST_P(ChapterHud, VisibleTextsNeverOverlapAlongTheWalkthrough) {
     const Walk& w = GetParam();
     StandardWorldSettings settings;
     settings.contentDir = SHADEON_SOURCE_DIR;
-    settings.dataDir = ::testing::TempDir() + "shadeon-hud";
+    const shadeon::test::TempDir data("hud");
+    settings.dataDir = data.string();
     settings.screenWidth = w.width;
     settings.screenHeight = w.height;
     StandardWorld standard(std::move(settings));

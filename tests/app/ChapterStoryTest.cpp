@@ -19,6 +19,7 @@
 #include "ChapterRun.h"
 #include "CommandLine.h"
 #include "Runner.h"
+#include "TempDir.h"
 
 namespace shadeon::app {
 namespace {
@@ -172,9 +173,8 @@ TEST_P(ChapterStory, APlayerWhoStaysAtTheOpenedDoorIsCaught) {
 
 TEST_P(ChapterStory, NextOnTheSuccessPanelSavesTheCheckpointAndLeadsOn) {
     const Story& s = GetParam();
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / (std::string("shadeon-next-") + s.scene);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const shadeon::test::TempDir tmp("next");
+    const std::filesystem::path& dir = tmp.path();
     const std::string script = (dir / "next.input").string();
     {
         std::ifstream walk(std::string(SHADEON_SOURCE_DIR) + "/config/" + s.walkthrough);
@@ -188,7 +188,6 @@ TEST_P(ChapterStory, NextOnTheSuccessPanelSavesTheCheckpointAndLeadsOn) {
     std::ifstream save(dir / "Android/data/com.Brimlow.Shadeon/files/Save.txt", std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(save)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "1\n");
-    std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterStory, ::testing::ValuesIn(kStories),

@@ -3,8 +3,6 @@
 // through; from the other side the door stays shut and stops the player. The variants have their
 // parts turned (the door takes its world rotation from its own local yaw), so each is checked.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 #include <cmath>
 #include <filesystem>
@@ -16,6 +14,7 @@
 
 #include "CommandLine.h"
 #include "Runner.h"
+#include "TempDir.h"
 
 namespace shadeon::app {
 namespace {
@@ -39,7 +38,8 @@ struct Walked {
 // A floor, the door at the origin and the player 1.4 m before it on the given side, facing it:
 // Fire1 at 0.2 s, then W from 1.6 s to 3.2 s.
 Walked walkThrough(const DoorCase& c, float side) {
-    const fs::path dir = fs::temp_directory_path() / ("shadeon-levelkit-" + std::to_string(::getpid()));
+    const shadeon::test::TempDir tmp("levelkit");
+    const fs::path& dir = tmp.path();
     fs::create_directories(dir / "scenes");
     std::error_code ec;
     fs::create_directory_symlink(fs::path(SHADEON_SOURCE_DIR) / "scenes/prefabs", dir / "scenes/prefabs", ec);
@@ -59,7 +59,6 @@ Walked walkThrough(const DoorCase& c, float side) {
                                        out, err);
     cmd.run.contentDir = dir.string();
     EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
-    fs::remove_all(dir, ec);
     Walked w;
     bool first = true;
     std::istringstream lines(out.str());

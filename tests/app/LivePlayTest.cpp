@@ -1,7 +1,6 @@
 // The live loop under SDL's offscreen video driver and OpenAL Soft's null driver: a recorded
 // session replays to the same trace, and closing the window during a background load ends the
 // session with no thread left behind.
-#include <unistd.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@
 #include "Runner.h"
 #include "SdlEvents.h"
 #include "StandardWorld.h"
+#include "TempDir.h"
 #include "core/Application.h"
 #include "core/DeviceSettings.h"
 #include "core/SceneManager.h"
@@ -57,16 +57,10 @@ protected:
     }
     void SetUp() override {
         resetStaticState();
-        dir = fs::temp_directory_path() / ("shadeon_live_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                                            "_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
     }
-    void TearDown() override {
-        fs::remove_all(dir);
-        resetStaticState();
-    }
-    fs::path dir;
+    void TearDown() override { resetStaticState(); }
+    const shadeon::test::TempDir tmp{"live"};
+    const fs::path dir = tmp.path();
 };
 
 // Played live with events arriving from SDL's queue, recorded, then replayed by the runner.

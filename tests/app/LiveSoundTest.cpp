@@ -36,8 +36,8 @@ struct Heard {
 };
 
 // A content root with the game's scenes and a 0.4 s tone as the key door's opening sound.
-fs::path toneContent() {
-    const fs::path root = test::freshContentRoot("live_door");
+fs::path toneContent(const shadeon::test::TempDir& dir) {
+    const fs::path root = test::soundContentRoot(dir);
     for (const char* d : {"scenes", "config"}) fs::create_directory_symlink(fs::path(SHADEON_SOURCE_DIR) / d, root / d);
     std::vector<std::int16_t> tone(17640);
     for (std::size_t i = 0; i < tone.size(); ++i)
@@ -94,7 +94,8 @@ Heard play(const fs::path& content, float distance, int frames) {
 }
 
 TEST(LiveSoundTest, TheDoorOpeningIsHeardOnItsTraceFrameAndFallsWithDistance) {
-    const fs::path content = toneContent();
+    const shadeon::test::TempDir tmp("live-door");
+    const fs::path content = toneContent(tmp);
     const Heard nearby = play(content, 1.5f, kOpeningFrame + 30);
     const Heard far = play(content, 6.0f, kOpeningFrame + 30);
     for (const Heard* h : {&nearby, &far}) {
@@ -112,7 +113,6 @@ TEST(LiveSoundTest, TheDoorOpeningIsHeardOnItsTraceFrameAndFallsWithDistance) {
     EXPECT_GT(nearLevel, 0.05);
     // Inverse distance from 1 m: a quarter of the level at four times the distance.
     EXPECT_NEAR(farLevel / nearLevel, 1.5 / 6.0, 0.07);
-    fs::remove_all(content);
 }
 
 }  // namespace

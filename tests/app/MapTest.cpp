@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "StandardWorld.h"
+#include "TempDir.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
 #include "core/World.h"
@@ -111,7 +112,8 @@ TEST(RunMap, MarksACatchOnlyWithinTheGhostsReach) {
 }
 
 TEST(RunMap, CommandWritesThePictureOrNamesTheProblem) {
-    const std::string out = testing::TempDir() + "/walk.png";
+    const shadeon::test::TempDir tmp("map");
+    const std::string out = (tmp / "walk.png").string();
     struct Case {
         MapOptions options;
         int status;
@@ -119,7 +121,7 @@ TEST(RunMap, CommandWritesThePictureOrNamesTheProblem) {
     };
     MapOptions good;
     good.scene = "MapWalk", good.seconds = 1, good.out = out, good.contentDir = kContent,
-    good.dataDir = testing::TempDir();
+    good.dataDir = (tmp / "data").string();
     MapOptions noScene = good;
     noScene.scene = "NoSuchScene";
     MapOptions badOut = good;

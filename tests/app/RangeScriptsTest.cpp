@@ -5,12 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -19,6 +17,7 @@
 
 #include "CommandLine.h"
 #include "Runner.h"
+#include "TempDir.h"
 
 namespace shadeon::app {
 namespace {
@@ -132,7 +131,8 @@ TEST(RangeScriptsTest, TheShippedScriptShootsReloadsSwitchesAndDamagesEachTarget
 // On a phone the on-screen buttons do it: a finger held on "Fire" (at 85 % across, 34 % up the
 // screen) fires the rifle at its rate, a tap on "Switch" brings out the pistol.
 TEST(RangeScriptsTest, TheTouchButtonsFireAndSwitch) {
-    const std::string script = ::testing::TempDir() + "range-touch-" + std::to_string(::getpid()) + ".input";
+    const shadeon::test::TempDir tmp("range");
+    const std::string script = (tmp / "script.input").string();
     std::ofstream(script) << "1s touch 0 began 1640 367\n2s touch 0 ended 1640 367\n"
                              "3s touch 1 began 1478 367\n3.1s touch 1 ended 1478 367\n";
     std::vector<std::string> args{"run", "--scene", "range", "--platform", "android", "--seconds", "5", "--trace", "-",
@@ -141,7 +141,6 @@ TEST(RangeScriptsTest, TheTouchButtonsFireAndSwitch) {
     CommandLine cmd = parseCommandLine(args, out, err);
     cmd.run.contentDir = SHADEON_SOURCE_DIR;
     EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
-    std::remove(script.c_str());
     std::vector<std::string> ammo;
     std::istringstream lines(out.str());
     for (std::string line; std::getline(lines, line);) {
@@ -154,14 +153,14 @@ TEST(RangeScriptsTest, TheTouchButtonsFireAndSwitch) {
 }
 
 TEST(RangeScriptsTest, TheMenuRangeButtonOpensTheRange) {
-    const std::string script = ::testing::TempDir() + "range-menu-" + std::to_string(::getpid()) + ".input";
+    const shadeon::test::TempDir tmp("range");
+    const std::string script = (tmp / "script.input").string();
     std::ofstream(script) << "5 click Canvas/Range\n";
     std::vector<std::string> args{"run", "--scene", "MENU", "--frames", "30", "--trace", "-", "--input", script};
     std::ostringstream out, err;
     CommandLine cmd = parseCommandLine(args, out, err);
     cmd.run.contentDir = SHADEON_SOURCE_DIR;
     EXPECT_EQ(runTrace(cmd.run, out, err), 0) << err.str();
-    std::remove(script.c_str());
     EXPECT_NE(out.str().find("\"frame\":5,\"time\":0.083333,\"event\":\"scene\",\"name\":\"range\""), std::string::npos);
 }
 

@@ -9,6 +9,7 @@
 #include "CommandLine.h"
 #include "RunCommand.h"
 #include "Runner.h"
+#include "TempDir.h"
 #include "TraceWriter.h"
 #include "core/Log.h"
 #include "core/World.h"
@@ -19,14 +20,15 @@ namespace {
 using Result = test::RunResult;
 Result run(const std::vector<std::string>& args) { return test::runCommand(args); }
 
-std::string writeTemp(const std::string& name, const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() / ("shadeon_runner_" + name);
+std::string writeTemp(const shadeon::test::TempDir& dir, const std::string& name, const std::string& text) {
+    const auto path = dir / name;
     std::ofstream(path) << text;
     return path.string();
 }
 
 TEST(RunnerTest, SameArgumentsGiveTheSameTrace) {
-    const std::string input = writeTemp("same.input", "0 key w down\n0.5s key w up\n");
+    const shadeon::test::TempDir tmp("runner");
+    const std::string input = writeTemp(tmp, "same.input", "0 key w down\n0.5s key w up\n");
     const std::vector<std::string> args{"run", "--scene", "Blink", "--frames", "120", "--trace", "-",
                                         "--watch",  "Lamp",  "--input",  input,   "--seed",  "7"};
     Result a = run(args);
@@ -39,8 +41,9 @@ TEST(RunnerTest, SameArgumentsGiveTheSameTrace) {
 }
 
 TEST(RunnerTest, BadArgumentsAndInputFilesExitWithStatusTwo) {
-    const std::string bad = writeTemp("bad.input", "# comment\n0 key w down\n5 jmp\n");
-    const std::string latin1 = writeTemp("latin1.input", "0 key w down\n0.1s click Caf\xE9\n");
+    const shadeon::test::TempDir tmp("runner");
+    const std::string bad = writeTemp(tmp, "bad.input", "# comment\n0 key w down\n5 jmp\n");
+    const std::string latin1 = writeTemp(tmp, "latin1.input", "0 key w down\n0.1s click Caf\xE9\n");
     struct Case {
         std::vector<std::string> args;
         const char* message;
@@ -83,7 +86,8 @@ namespace shadeon::app {
 namespace {
 
 TEST(RunnerTest, QuitFromTheMenuEndsTheRunWithAQuitEvent) {
-    const std::string input = writeTemp("quit.input", "5 click Quit\n");
+    const shadeon::test::TempDir tmp("runner");
+    const std::string input = writeTemp(tmp, "quit.input", "5 click Quit\n");
     std::ostringstream out, err;
     CommandLine cmd = parseCommandLine({"run", "--scene", "MENU", "--input", input, "--trace", "-"}, out, err);
     ASSERT_EQ(cmd.command, CommandLine::Command::Run);

@@ -1,4 +1,3 @@
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "CommandLine.h"
 #include "ImageDifference.h"
 #include "Runner.h"
+#include "TempDir.h"
 #include "render/Display.h"
 #include "render/ImageFile.h"
 
@@ -57,8 +57,8 @@ Image shoot(const View& v, const fs::path& dir) {
 TEST(ScreenshotTest, ViewsMatchTheirGoldenPictures) {
     std::string why;
     if (!canDraw(why)) GTEST_SKIP() << "drawing needs a headless EGL display: " << why;
-    const fs::path dir = fs::temp_directory_path() / ("shadeon-screenshot-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const shadeon::test::TempDir tmp("screenshot");
+    const fs::path& dir = tmp.path();
     const bool update = std::getenv("SHADEON_UPDATE_GOLDEN") != nullptr;
     for (const View& v : kViews) {
         SCOPED_TRACE(v.name);
@@ -76,14 +76,13 @@ TEST(ScreenshotTest, ViewsMatchTheirGoldenPictures) {
         EXPECT_LT(d.mean, 3.0) << "mean channel difference";
         EXPECT_LT(d.farShare, 0.02) << "share of pixels far off";
     }
-    fs::remove_all(dir);
 }
 
 TEST(ScreenshotTest, PicturesAreTheSameRunToRunAndLeaveTheTraceAlone) {
     std::string why;
     if (!canDraw(why)) GTEST_SKIP() << "drawing needs a headless EGL display: " << why;
-    const fs::path dir = fs::temp_directory_path() / ("shadeon-screenshot-repeat-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const shadeon::test::TempDir tmp("screenshot");
+    const fs::path& dir = tmp.path();
     auto trace = [&](bool shots, const std::string& sub) {
         std::vector<std::string> args{"run", "--scene", "LowGame_0", "--frames", "3", "--screen", "160x90", "--trace", "-"};
         if (shots) args.insert(args.end(), {"--shot", "0,2", "--shots", (dir / sub).string()});
@@ -102,7 +101,6 @@ TEST(ScreenshotTest, PicturesAreTheSameRunToRunAndLeaveTheTraceAlone) {
         ASSERT_TRUE(readImageFile((dir / "b" / file).string(), b, error)) << error;
         EXPECT_EQ(a.rgba, b.rgba) << file;
     }
-    fs::remove_all(dir);
 }
 
 TEST(ScreenshotTest, BadShotArgumentsExitWithStatusTwo) {

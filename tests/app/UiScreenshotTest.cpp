@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +12,7 @@
 #include "CommandLine.h"
 #include "ImageDifference.h"
 #include "Runner.h"
+#include "TempDir.h"
 #include "render/Display.h"
 #include "render/ImageFile.h"
 
@@ -64,8 +63,9 @@ double farShare(const Image& a, const Image& b, double& mean) {
 TEST(UiScreenshotTest, MenuAndLoadingScreenMatchTheirGoldenPictures) {
     std::string why;
     if (!Display::openHeadless(1, 1, GraphicsApi::Desktop, why)) GTEST_SKIP() << "drawing needs a headless EGL display: " << why;
-    const fs::path dir = fs::temp_directory_path() / ("shadeon-ui-shots-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    shadeon::test::TempDir tmp("ui-shots");
+    tmp.keepIfFailed = true;  // the pictures, for a look
+    const fs::path& dir = tmp.path();
     fs::create_directories(dir / "content");
     fs::create_directory_symlink(fs::path(SHADEON_SOURCE_DIR) / "scenes", dir / "content" / "scenes");
     fs::create_directory_symlink(fs::path(SHADEON_SOURCE_DIR) / "config", dir / "content" / "config");
@@ -99,7 +99,6 @@ TEST(UiScreenshotTest, MenuAndLoadingScreenMatchTheirGoldenPictures) {
         EXPECT_LT(farShare(got, want, mean), 0.01) << "share of pixels far off; the picture: " << (dir / s.shot);
         EXPECT_LT(mean, 3.0) << "mean channel difference";
     }
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 }  // namespace

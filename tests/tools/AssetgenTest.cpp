@@ -13,6 +13,7 @@
 #include "Movie.h"
 #include "Sound.h"
 #include "Sounds.h"
+#include "TempDir.h"
 #include "Textures.h"
 #include "audio/AudioClipLoader.h"
 #include "video/VideoFile.h"
@@ -21,12 +22,6 @@ namespace assetgen {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path scratch(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / "shadeon_assetgen_tests";
-    fs::create_directories(dir);
-    return dir / name;
-}
 
 void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -111,6 +106,7 @@ TEST(AssetgenTest, SurfaceTexturesWrapWithoutSeams) {
 }
 
 TEST(AssetgenTest, SoundsKeepTheirExactLengthAndLevelsThroughOggVorbis) {
+    const shadeon::test::TempDir scratch("assetgen");
     for (const SoundRecipe& r : soundRecipes()) {
         if (r.name != "door_opening" && r.name != "far_scream" && r.name != "ui_click") continue;
         SCOPED_TRACE(r.name);
@@ -119,7 +115,7 @@ TEST(AssetgenTest, SoundsKeepTheirExactLengthAndLevelsThroughOggVorbis) {
         EXPECT_EQ(s.size(), static_cast<std::size_t>(std::llround(r.seconds * 22050)));
         EXPECT_EQ(st.clipped, 0u);
         EXPECT_GT(st.peak, 0.2);
-        const fs::path path = scratch(r.name + (r.wav ? ".wav" : ".ogg"));
+        const fs::path path = scratch / (r.name + (r.wav ? ".wav" : ".ogg"));
         writeBytes(path, r.wav ? wavBytes(s) : oggBytes(s, 0.1f, 1));
         const auto clip = shadeon::AudioClipLoader::loadFile(path.string(), r.name);
         EXPECT_EQ(clip->frameCount(), s.size());
@@ -132,7 +128,8 @@ TEST(AssetgenTest, TheMovieEncoderIsBitExactAndDecodesBack) {
     // Three flat frames: red, green, blue.
     std::vector<Image> frames;
     for (Rgba c : {Rgba{0.8f, 0.1f, 0.1f, 1}, Rgba{0.1f, 0.8f, 0.1f, 1}, Rgba{0.1f, 0.1f, 0.8f, 1}}) frames.emplace_back(64, 48, c);
-    const fs::path a = scratch("a.mkv"), b = scratch("b.mkv");
+    const shadeon::test::TempDir scratch("assetgen");
+    const fs::path a = scratch / "a.mkv", b = scratch / "b.mkv";
     encodeMovie(frames, 24, a.string());
     encodeMovie(frames, 24, b.string());
     EXPECT_EQ(fs::file_size(a), fs::file_size(b));

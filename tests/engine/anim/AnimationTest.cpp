@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SceneText.h"
+#include "TempDir.h"
 #include "anim/Anim.h"
 #include "anim/Animation.h"
 #include "anim/AnimationSystem.h"
@@ -253,7 +254,7 @@ TEST_F(AnimationFixture, ClipsInSceneDataPlayAutomatically) {
 }
 
 TEST_F(AnimationFixture, ClipFilesAreReadByNameAndBadOnesNamed) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "shadeon_anim_clips";
+    const test::TempDir root("anim-clips");
     std::filesystem::create_directories(root / "assets/anim");
     std::ofstream(root / "assets/anim/Bob.json") << R"({"name": "Bob", "wrap": "pingPong",
         "curves": [{"path": "", "property": "position.y", "curve": [[0, 0], [1, 0.5]]}]})";
@@ -274,7 +275,6 @@ TEST_F(AnimationFixture, ClipFilesAreReadByNameAndBadOnesNamed) {
     EXPECT_THAT(test::sceneRefusal(world, R"({"objects": [{"name": "Head", "components": [{"type": "Animation",
         "fields": {"clip": "Nowhere"}}]}]})"),
                 HasSubstr("Nowhere.json: cannot be read"));
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

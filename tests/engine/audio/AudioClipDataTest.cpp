@@ -27,7 +27,6 @@ protected:
     AudioClipDataTest() {
         registerAudioClasses();
         registerClass<ClipSet>();
-        root = freshContentRoot(::testing::UnitTest::GetInstance()->current_test_info()->name());
         world.scenes().setContentRoot(root.string());
     }
     // The refusal message of scene text, "" when it loads.
@@ -37,7 +36,8 @@ protected:
         return componentAt<T>(world, path);
     }
 
-    std::filesystem::path root;
+    const TempDir tmp{"audio"};
+    const std::filesystem::path root = soundContentRoot(tmp);
     World world;
     AudioSystem audio{world};
 };

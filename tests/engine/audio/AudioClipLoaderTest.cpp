@@ -10,7 +10,6 @@ namespace fs = std::filesystem;
 
 class AudioClipLoaderTest : public ::testing::Test {
 protected:
-    void SetUp() override { root = freshContentRoot(::testing::UnitTest::GetInstance()->current_test_info()->name()); }
     void put(const std::string& file, const std::string& bytes) { writeFile(root / "assets/sounds" / file, bytes); }
     // The loader's error message for `name`, "" when it loads.
     std::string problem(const std::string& name) {
@@ -22,7 +21,8 @@ protected:
         }
     }
 
-    fs::path root;
+    const TempDir tmp{"audio"};
+    const fs::path root = soundContentRoot(tmp);
     AudioClipLoader loader;
 };
 

@@ -18,7 +18,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 TEST(OpenAlAudioOutputTest, AStreamedClipPlaysOnAndFollowsMasterVolumeAndStop) {
-    const auto root = test::freshContentRoot("openal_stream");
+    const test::TempDir root("openal-stream");
     test::writeFile(root / "assets/sounds/ambience.ogg", test::oggTone(44100, 44100 * 11));
     const AudioClipPtr clip = AudioClipLoader::loadFile((root / "assets/sounds/ambience.ogg").string(), "ambience");
     ASSERT_TRUE(clip->samples.empty());  // long enough to be streamed
@@ -60,7 +60,6 @@ TEST(OpenAlAudioOutputTest, AStreamedClipPlaysOnAndFollowsMasterVolumeAndStop) {
     EXPECT_GT(full, 0.1);
     EXPECT_NEAR(quarter / full, 0.25, 0.05);
     EXPECT_LT(after, 0.002);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

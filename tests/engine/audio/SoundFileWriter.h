@@ -1,6 +1,5 @@
 #pragma once
 // Writes small sound files for the loader tests: WAV by hand, Ogg Vorbis through libvorbisenc.
-#include <unistd.h>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include <vorbis/vorbisenc.h>
+
+#include "TempDir.h"
 
 namespace shadeon::test {
 
@@ -112,14 +113,10 @@ inline std::string oggTone(int rate, long frames) {
     return out;
 }
 
-// A fresh content root under the temp folder for one test of this process (two checkouts may
-// run the same test side by side).
-inline std::filesystem::path freshContentRoot(const std::string& name) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("shadeon_audio_" + name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
-    std::filesystem::create_directories(root / "assets/sounds");
-    return root;
+// `dir` as a content root: its path, with an empty assets/sounds folder in it.
+inline std::filesystem::path soundContentRoot(const TempDir& dir) {
+    std::filesystem::create_directories(dir / "assets/sounds");
+    return dir.path();
 }
 
 }  // namespace shadeon::test

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "TempDir.h"
 #include "core/Layers.h"
 #include "core/Utf8.h"
 
@@ -13,7 +14,8 @@ namespace {
 
 // Every bad layers file is refused with a runtime_error naming the file, in valid UTF-8.
 TEST(LayersTest, BadFilesAreRefusedNamingTheFile) {
-    const std::string path = (std::filesystem::temp_directory_path() / "shadeon_layers.json").string();
+    const test::TempDir dir("layers");
+    const std::string path = (dir / "layers.json").string();
     const struct {
         const char* text;
         const char* message;
@@ -36,7 +38,6 @@ TEST(LayersTest, BadFilesAreRefusedNamingTheFile) {
             EXPECT_EQ(invalidUtf8At(what), std::string::npos) << what;
         }
     }
-    std::filesystem::remove(path);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "Probe.h"
+#include "TempDir.h"
 #include "core/Behaviour.h"
 #include "core/ClassRegistry.h"
 #include "core/Ref.h"
@@ -244,7 +245,7 @@ TEST_F(SceneDataTest, NestingIsLimitedWithAShortRefusal) {
 
 // Placed prefabs nest objects further than one file can: the loader counts them all.
 TEST_F(SceneDataTest, ObjectsNestedThroughPrefabsAreLimitedToo) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "shadeon_deep_prefabs";
+    const TempDir root("deep-prefabs");
     std::filesystem::create_directories(root / "scenes/prefabs");
     // Deep0 places Deep1 at its innermost object, and so on: 110 levels per file.
     const auto writeChain = [&](int files) {
@@ -270,7 +271,6 @@ TEST_F(SceneDataTest, ObjectsNestedThroughPrefabsAreLimitedToo) {
         EXPECT_NE(error.find("objects nested deeper than 1000 levels"), std::string::npos) << error.substr(0, 400);
         EXPECT_LT(error.size(), 1000u);
     }
-    std::filesystem::remove_all(root);
 }
 
 TEST_F(SceneDataTest, RefusedSceneLeavesTheCurrentSceneRunning) {

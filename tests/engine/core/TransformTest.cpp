@@ -37,8 +37,17 @@ TEST(TransformTest, WorldPoseFollowsTheParentChain) {
     expectNear(child.forward(), {1, 0, 0});
     expectNear(child.transformPoint({0, 0, 1}), {14, 0, 0});
     expectNear(child.inverseTransformPoint({14, 0, 0}), {0, 0, 1});
+    // Vectors take the chain's rotation and scale but not its offset; directions only the rotation.
+    expectNear(child.transformVector({0, 0, 1}), {2, 0, 0});
+    expectNear(child.transformDirection({0, 0, 1}), {1, 0, 0});
+    expectNear(child.inverseTransformVector({2, 0, 0}), {0, 0, 1});
     child.setPosition({10, 5, 0});
     expectNear(child.localPosition(), {0, 2.5f, 0});
+    // Facing is set in world axes, whatever the parent's turn; a zero direction changes nothing.
+    child.setForward({0, 0, -1});
+    expectNear(child.forward(), {0, 0, -1});
+    child.setForward({});
+    expectNear(child.forward(), {0, 0, -1});
 }
 
 TEST(TransformTest, ReparentingWithAndWithoutKeepingTheWorldPose) {

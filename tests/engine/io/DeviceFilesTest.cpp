@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "TempFolder.h"
+#include "TempDir.h"
 #include "core/Log.h"
 #include "io/DeviceFiles.h"
 
@@ -20,8 +20,8 @@ std::string hostText(const fs::path& p) {
 
 class DeviceFilesTest : public ::testing::Test {
 protected:
-    TempFolder outside;  // holds the root and a folder beside it
-    fs::path root = outside.path / "root";
+    const test::TempDir outside{"io"};  // holds the root and a folder beside it
+    fs::path root = outside.path() / "root";
     Log log;
     DeviceFiles files{root, &log};
     void SetUp() override { fs::create_directories(root / "Android/data/files"); }
@@ -45,11 +45,11 @@ TEST_F(DeviceFilesTest, DevicePathsMapUnderTheRoot) {
 }
 
 TEST_F(DeviceFilesTest, EscapesAreRefusedWithALogError) {
-    fs::create_directories(outside.path / "elsewhere");
-    std::ofstream(outside.path / "elsewhere/secret.txt") << "secret\n";
-    fs::create_directory_symlink(outside.path / "elsewhere", root / "Android/out");
-    fs::create_symlink(outside.path / "elsewhere/secret.txt", root / "Android/data/files/link.txt");
-    fs::create_symlink(outside.path / "elsewhere/none.txt", root / "Android/data/files/dangling.txt");
+    fs::create_directories(outside.path() / "elsewhere");
+    std::ofstream(outside.path() / "elsewhere/secret.txt") << "secret\n";
+    fs::create_directory_symlink(outside.path() / "elsewhere", root / "Android/out");
+    fs::create_symlink(outside.path() / "elsewhere/secret.txt", root / "Android/data/files/link.txt");
+    fs::create_symlink(outside.path() / "elsewhere/none.txt", root / "Android/data/files/dangling.txt");
     fs::create_directory_symlink(root / "Android/data", root / "inside");  // stays in: allowed
     const std::pair<const char*, const char*> table[] = {
         {"/../secret.txt", "leaves the data folder"},
@@ -70,9 +70,9 @@ TEST_F(DeviceFilesTest, EscapesAreRefusedWithALogError) {
         EXPECT_NE(log.entries().front().text.find(reason), std::string::npos) << log.entries().front().text;
         EXPECT_NE(log.entries().front().text.find(device), std::string::npos);
     }
-    EXPECT_EQ(hostText(outside.path / "elsewhere/secret.txt"), "secret\n");
-    EXPECT_FALSE(fs::exists(outside.path / "elsewhere/none.txt"));
-    EXPECT_FALSE(fs::exists(outside.path / "x"));
+    EXPECT_EQ(hostText(outside.path() / "elsewhere/secret.txt"), "secret\n");
+    EXPECT_FALSE(fs::exists(outside.path() / "elsewhere/none.txt"));
+    EXPECT_FALSE(fs::exists(outside.path() / "x"));
     EXPECT_FALSE(files.map(std::string("/a\0b", 4)));
 
     log.clear();

@@ -8,7 +8,7 @@
 #include <random>
 #include <thread>
 
-#include "TempFolder.h"
+#include "TempDir.h"
 #include "io/DeviceFiles.h"
 
 namespace {
@@ -19,23 +19,23 @@ using namespace shadeon;
 // and is killed at a random moment. Whenever it dies, the file holds one content or the other
 // in full: never nothing, never a mix or a cut-off part.
 TEST(ReplaceCrashTest, AKilledWriterLeavesTheOldOrTheNewContent) {
-    TempFolder folder;
+    const test::TempDir folder("io");
     const std::string a = "1\n";
     const std::string b(256 * 1024, 'b');  // big enough to be written in several pieces
     const char* device = "/Save.txt";
-    const auto host = folder.path / "Save.txt";
+    const auto host = folder.path() / "Save.txt";
     std::mt19937 rng(20261225);
     int killedMidway = 0;
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
         {
-            DeviceFiles files(folder.path, nullptr);
+            DeviceFiles files(folder.path(), nullptr);
             ASSERT_TRUE(files.replaceText(device, a));
         }
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            DeviceFiles files(folder.path, nullptr);
+            DeviceFiles files(folder.path(), nullptr);
             for (int i = 0; i < 1000; ++i)
                 if (!files.replaceText(device, i % 2 ? a : b)) ::_exit(2);
             ::_exit(0);

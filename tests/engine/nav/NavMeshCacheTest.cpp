@@ -2,7 +2,6 @@
 // that is damaged, cut short or for other input (other geometry, settings or door leaves) is
 // never trusted: the mesh is built again and the file replaced.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "nav/NavMesh.h"
 #include "nav/detail/NavMeshCache.h"
 
@@ -26,11 +26,6 @@ float pathLength(const std::vector<Vec3>& path) {
 
 class NavMeshCacheTest : public ::testing::Test {
 protected:
-    NavMeshCacheTest() : dir(fs::temp_directory_path() / ("shadeon-navcache-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-    }
-    ~NavMeshCacheTest() override { fs::remove_all(dir); }
-
     // A 20 x 20 m floor; `wall`: with a wall across it (open at its ends), so the path from
     // z = -5 to z = 5 goes round it.
     static NavGeometry floor(bool wall) {
@@ -54,7 +49,8 @@ protected:
         std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
-    fs::path dir;
+    const TempDir tmp{"navcache"};
+    const fs::path dir = tmp / "cache";  // made by the first build that keeps a file
 };
 
 TEST_F(NavMeshCacheTest, ASecondBuildReadsTheFileAndOtherInputGetsItsOwn) {

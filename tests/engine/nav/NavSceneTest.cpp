@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "NavFixture.h"
+#include "TempDir.h"
 #include "core/SceneDescription.h"
 
 namespace shadeon::test {
@@ -17,10 +18,7 @@ protected:
         std::ofstream(root / "scenes" / (name + ".json")) << text;
         world.scenes().setContentRoot(root.string());
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("shadeon-nav-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const TempDir root{"nav"};
     // Whether the mesh was cut away around (x, 0, z), as a 2 m box standing there would.
     bool blocked(float x, float z) {
         Vec3 out;

@@ -1,6 +1,5 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "BadPackets.h"
+#include "TempDir.h"
 #include "core/Log.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
@@ -26,16 +26,10 @@ using Clock = std::chrono::steady_clock;
 
 // Scenes "A" and "B" (empty) in a folder of their own.
 struct SceneFolder {
-    fs::path dir;
+    const test::TempDir dir{"lan"};
     SceneFolder() {
-        std::string pattern = (fs::temp_directory_path() / "shadeon-lan-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
         fs::create_directories(dir / "scenes");
         for (const char* n : {"A", "B"}) std::ofstream(dir / "scenes" / (std::string(n) + ".json")) << R"({"objects": []})";
-    }
-    ~SceneFolder() {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
     }
 };
 
@@ -169,6 +163,43 @@ TEST_F(LanTest, ClientsSeeOthersInterpolatedBetweenPoses) {
     EXPECT_GT(lastSeen, 1.0f);
     EXPECT_GT(moved, 45);           // most frames show a new place, not only the pose frames
     EXPECT_LT(longestStep, 0.15f);  // 3 m/s at 60 fps is 0.05 m a frame
+}
+
+// Joins and leaves reach the listeners in order; a removed listener hears nothing more, also one
+// that removes itself while the event is being delivered.
+TEST_F(LanTest, ListenersHearJoinsAndLeavesUntilRemoved) {
+    using Kind = NetworkManager::Event::Kind;
+    const auto text = [](const NetworkManager::Event& e) {
+        return std::string(e.kind == Kind::Connected ? "connected " : "disconnected ") + std::to_string(e.playerId);
+    };
+    Side host(folder, hostSettings());
+    std::vector<std::string> heard, once, dropped, client;
+    host.net.addEventListener([&](const NetworkManager::Event& e) { heard.push_back(text(e)); });
+    int onceId = 0;
+    onceId = host.net.addEventListener([&](const NetworkManager::Event& e) {
+        once.push_back(text(e));
+        host.net.removeEventListener(onceId);
+    });
+    const int droppedId = host.net.addEventListener([&](const NetworkManager::Event& e) { dropped.push_back(text(e)); });
+    ASSERT_TRUE(host.net.startHost());
+    EXPECT_EQ(heard, (std::vector<std::string>{"connected 1"}));
+
+    NetSettings cs;
+    cs.port = host.net.boundPort();
+    Side a(folder, cs);
+    a.net.addEventListener([&](const NetworkManager::Event& e) { client.push_back(text(e)); });
+    a.net.setNetworkAddress("127.0.0.1");
+    ASSERT_TRUE(a.net.startClient());
+    ASSERT_TRUE(until({&host, &a}, [&] { return a.net.isConnected() && heard.size() == 2; }));
+    EXPECT_EQ(heard, (std::vector<std::string>{"connected 1", "connected 2"}));
+    EXPECT_EQ(client, (std::vector<std::string>{"connected 2"}));
+
+    host.net.removeEventListener(droppedId);
+    host.net.stop();
+    ASSERT_TRUE(until({&host, &a}, [&] { return client.size() == 2; }));
+    EXPECT_EQ(client, (std::vector<std::string>{"connected 2", "disconnected 2"}));
+    EXPECT_EQ(once, (std::vector<std::string>{"connected 1"}));
+    EXPECT_EQ(dropped, (std::vector<std::string>{"connected 1", "connected 2"}));
 }
 
 // A raw ENet peer that speaks whatever it is told to.

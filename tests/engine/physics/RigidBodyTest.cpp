@@ -1,4 +1,5 @@
-// Rigid bodies: gravity, landing, kinematic and script control, forces and velocity changes.
+// Rigid bodies: gravity, landing, kinematic and script control, forces, torques, velocity changes
+// and sleep.
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -75,6 +76,31 @@ TEST_F(RigidBodyTest, ForcesImpulsesAndVelocityChanges) {
     body.addForceAt({0, 0, 100}, {0.5f, 0, 0});
     fixedSteps();
     EXPECT_NEAR(body.angularVelocity().length(), 0.0f, 1e-6f);
+}
+
+TEST_F(RigidBodyTest, TorqueTurnsABodyAndARestingBodySleepsUntilWokenOrPushed) {
+    RigidBody& spinner = crate({0, 10, 0}, 2);
+    spinner.setUseGravity(false);
+    spinner.addTorque({0, 1, 0});  // 1 N m for one 0.02 s step on a 1 m cube of 2 kg (I = 1/3 kg m²)
+    fixedSteps();
+    EXPECT_NEAR(spinner.angularVelocity().y, 0.06f, 0.003f);
+    EXPECT_NEAR(std::hypot(spinner.angularVelocity().x, spinner.angularVelocity().z), 0.0f, 1e-5f);
+    EXPECT_NEAR(spinner.velocity().length(), 0.0f, 1e-6f);  // a torque does not push
+
+    floor();
+    RigidBody& body = crate({5, 0.5f, 0}, 2);
+    const auto sleepWithin = [&](int steps) {
+        for (int i = 0; i < steps && !body.isSleeping(); ++i) fixedSteps();
+        return body.isSleeping();
+    };
+    ASSERT_TRUE(sleepWithin(400));
+    body.wakeUp();
+    EXPECT_FALSE(body.isSleeping());
+    ASSERT_TRUE(sleepWithin(400));
+    body.addTorque({0, 100, 0});  // wakes it, and is far more than the floor's friction holds
+    EXPECT_FALSE(body.isSleeping());
+    fixedSteps();
+    EXPECT_GT(body.angularVelocity().y, 1.0f);
 }
 
 TEST_F(RigidBodyTest, PosesGoBackToTransformsAndScriptsMayPlaceBodies) {

@@ -1,10 +1,10 @@
-#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "DrawTestSupport.h"
+#include "TempDir.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
 #include "core/Transform.h"
@@ -99,7 +99,7 @@ TEST_P(WorldRendererTest, SubMeshesDrawWithTheirOwnSlotsAndVertexColoursTint) {
 
 TEST_P(WorldRendererTest, TexturesKeepTheirTopUpAndMissingOnesAreACheckerAndOneError) {
     SHADEON_OPEN_DISPLAY(display, kW, kH, GetParam());
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("shadeon-texture-test-" + std::to_string(::getpid()));
+    const test::TempDir root("texture");
     std::filesystem::create_directories(root / "assets/textures");
     Image halves(4, 4);  // top rows green, bottom rows white
     for (int y = 0; y < 4; ++y)
@@ -140,7 +140,6 @@ TEST_P(WorldRendererTest, TexturesKeepTheirTopUpAndMissingOnesAreACheckerAndOneE
             EXPECT_NE(e.text.find("assets/textures/nosuch.png"), std::string::npos) << e.text;
         }
     EXPECT_EQ(errors, 1) << "one error for the missing file, however often it is drawn";
-    std::filesystem::remove_all(root);
 }
 
 TEST_P(WorldRendererTest, CamerasDrawByDepthIntoTheirViewportsWithTheirClearAndMask) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <thread>
 
+#include "TempDir.h"
 #include "video/VideoFile.h"
 
 namespace shadeon::test {
@@ -117,9 +118,7 @@ TEST_F(VideoFileTest, FramesOutsideTheClipAreRefused) {
 }
 
 TEST(VideoFileErrorsTest, MissingEmptyCorruptAndTruncatedFilesAreErrorsNamingTheFile) {
-    const fs::path dir = fs::temp_directory_path() / "shadeon_video_errors";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const TempDir dir("video-errors");
     std::ifstream in(kMovie, std::ios::binary);
     const std::string movie((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(movie.size(), 4000u);
@@ -154,7 +153,6 @@ TEST(VideoFileErrorsTest, MissingEmptyCorruptAndTruncatedFilesAreErrorsNamingThe
     EXPECT_LT(file->info().frameCount, 48);
     std::vector<std::uint8_t> rgba;
     EXPECT_TRUE(file->frameRgba(file->info().frameCount - 1, rgba));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include "core/SceneManager.h"
 #include "core/World.h"
 #include "video/VideoLibrary.h"
@@ -17,19 +18,14 @@ namespace fs = std::filesystem;
 class VideoLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One folder per test: CTest runs the tests of this file side by side.
-        root = fs::temp_directory_path() /
-               ("shadeon_video_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
         fs::create_directories(root / "assets/video");
         world.scenes().setContentRoot(root.string());
     }
-    void TearDown() override { fs::remove_all(root); }
     void shipMovieAs(const std::string& file) {
         fs::copy_file(std::string(SHADEON_SOURCE_DIR) + "/assets/video/ending.mkv", root / "assets/video" / file);
     }
 
-    fs::path root;
+    const TempDir root{"video"};
     World world;
 };
 

@@ -176,14 +176,14 @@ TEST_F(GenericButtonTest, NamedInputButtonsAndTheMouseReachTheButtonsInListOrder
         SCOPED_TRACE(c.what);
         jump.failOnKeyboardDown = c.failOnKeyboardDown;
         device.held = {Key::Space};
-        device.mouse[1] = true;
+        device.mouseButtons[1] = true;
         device.mouseMotion = {10, 0};  // "Mouse X" reads 0.1 per pixel
         frames(1);
         heard.clear();
         agent->KeyboardInput();
         EXPECT_EQ(heard, c.pressFrame);
         device.held.clear();
-        device.mouse[1] = false;
+        device.mouseButtons[1] = false;
         frames(1);
         heard.clear();
         agent->KeyboardInput();

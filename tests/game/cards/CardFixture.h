@@ -21,13 +21,12 @@
 #include "core/SceneObject.h"
 #include "core/StaticState.h"
 #include "core/World.h"
-#include "input/InputBackend.h"
 #include "input/InputSystem.h"
-#include "input/RawInput.h"
 #include "physics/BoxCollider.h"
 #include "render/Camera.h"
 #include "render/MeshFilter.h"
 #include "render/MeshRenderer.h"
+#include "TestDevice.h"
 #include "WorldContext.h"
 
 using namespace shadeon::game;
@@ -39,28 +38,11 @@ using shadeon::Vec3;
 
 constexpr double kFrame = 1.0 / 60.0;
 
-// The keys and the mouse of the next frame.
-class Pointer : public shadeon::InputBackend {
-public:
-    std::vector<shadeon::Key> held;
-    bool mouseDown = false;
-    Vec2 mouse;
-    std::vector<shadeon::Touch> touches;
-    void poll(int, double, shadeon::RawInput& state) override {
-        state.touches = touches;
-        state.keys.reset();
-        for (shadeon::Key k : held) state.setKey(k, true);
-        state.mouseButtons[0] = mouseDown;
-        state.mousePosition = mouse;
-        state.screenWidth = 1280;
-        state.screenHeight = 720;
-    }
-};
-
 class CardWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         shadeon::resetStaticState();
+        pointer.width = 1280, pointer.height = 720;
         standard.inputSystem().setBackend(&pointer);
         shadeon::SceneObject& a = world.createObject("TestAtlas");
         atlas = &a.addComponent<CardAtlas>();
@@ -107,7 +89,7 @@ protected:
     shadeon::app::StandardWorld standard;
     shadeon::World& world = standard.world();
     shadeon::test::WorldContext context{world, kFrame};
-    Pointer pointer;
+    shadeon::test::TestDevice pointer;  // the keys, the mouse and the fingers of the next frame
     CardAtlas* atlas = nullptr;
     CardStock* stock = nullptr;
 };
@@ -156,17 +138,17 @@ protected:
     }
     // A click at a screen point, one frame down.
     void click(Vec2 at) {
-        pointer.mouse = at;
-        pointer.mouseDown = true;
+        pointer.mousePosition = at;
+        pointer.mouseButtons[0] = true;
         world.step(kFrame);
-        pointer.mouseDown = false;
+        pointer.mouseButtons[0] = false;
         world.step(kFrame);
     }
     // A finger that lands at a screen point and lifts in the next frame.
     void tap(Vec2 at) {
-        pointer.touches = {shadeon::Touch{1, at, {}, 0, shadeon::TouchPhase::Began, 1}};
+        pointer.touch(1, shadeon::TouchPhase::Began, at);
         world.step(kFrame);
-        pointer.touches = {shadeon::Touch{1, at, {}, 0, shadeon::TouchPhase::Ended, 1}};
+        pointer.touch(1, shadeon::TouchPhase::Ended, at);
         world.step(kFrame);
         pointer.touches.clear();
     }

@@ -55,7 +55,7 @@ TEST_F(DoorTriggerTest, ConditionsDecideWhetherTheDoorMoves) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         device.held = c.keys;
-        device.leftMouse = c.leftMouse;
+        device.mouseButtons[0] = c.leftMouse;
         shadeon::SceneObject& v = visitor();
         shadeon::SceneObject& other = visitor("Other");
         Assembly a = assembly("Move Trigger", [&](DoorTrigger& z) { c.setup(z, v, other); });

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "DoorFixture.h"
+#include "TestDevice.h"
 #include "core/SceneObject.h"
 #include "doors/DoorDetection.h"
 #include "doors/DoorKey.h"
 #include "doors/DoorTrigger.h"
-#include "input/InputBackend.h"
 #include "input/InputSystem.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
@@ -18,17 +18,6 @@
 using namespace shadeon::game;
 
 namespace doortest {
-
-class Device : public shadeon::InputBackend {
-public:
-    std::vector<shadeon::Key> held;
-    bool leftMouse = false;
-    void poll(int, double, shadeon::RawInput& state) override {
-        state.keys.reset();
-        for (shadeon::Key k : held) state.setKey(k, true);
-        state.mouseButtons[0] = leftMouse;
-    }
-};
 
 inline shadeon::InputConfig zoneInputConfig() {
     shadeon::InputConfig c;
@@ -113,7 +102,7 @@ protected:
 
     shadeon::PhysicsWorld& physics = standard.physics();
     shadeon::InputSystem& inputSystem = standard.inputSystem();
-    Device device;
+    shadeon::test::TestDevice device;
 };
 
 }  // namespace doortest

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "FlowFixture.h"
+#include "TempDir.h"
 #include "core/Log.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
@@ -62,7 +63,6 @@ class SlowLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resetStaticState();
-        dir = std::filesystem::temp_directory_path() / "shadeon_slow_load";
         std::filesystem::create_directories(dir / "scenes");
         std::filesystem::copy_file(std::string(SHADEON_SOURCE_DIR) + "/scenes/LoadingScene0.json",
                                    dir / "scenes/LoadingScene0.json",
@@ -73,8 +73,7 @@ protected:
             big << (i ? "," : "") << "{\"name\": \"O" << i << "\", \"position\": [" << i << ", 0, 0]}";
         big << "]}";
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::filesystem::path dir;
+    const shadeon::test::TempDir dir{"slow-load"};
 };
 
 TEST_F(SlowLoadTest, CountNeverJumpsNorPassesTheRealProgress) {
@@ -139,8 +138,7 @@ TEST(LoadingFailureTest, UnloadableTargetFallsBackToTheMenu) {
         SCOPED_TRACE(c.what);
         resetStaticState();
         app::registerStandardClasses();
-        const auto dir = std::filesystem::temp_directory_path() / "shadeon_unloadable_target";
-        std::filesystem::remove_all(dir);
+        const shadeon::test::TempDir dir("unloadable-target");
         std::filesystem::create_directories(dir / "scenes");
         for (const char* name : {c.screen, "MENU"}) {
             if (std::string(name) == c.target) continue;
@@ -164,7 +162,6 @@ TEST(LoadingFailureTest, UnloadableTargetFallsBackToTheMenu) {
         if (std::string(c.expectedScene) == c.screen) {
             EXPECT_EQ(world.routines().runningCount(), 0u);
         }
-        std::filesystem::remove_all(dir);
     }
 }
 

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "StandardWorld.h"
+#include "TestDevice.h"
 #include "core/Application.h"
 #include "core/SceneObject.h"
 #include "core/StaticState.h"
 #include "core/World.h"
 #include "input/FPS_Input.h"
 #include "input/HubButton.h"
-#include "input/InputBackend.h"
 #include "input/InputSystem.h"
-#include "input/RawInput.h"
 #include "physics/Physics.h"
 #include "render/Camera.h"
 
@@ -56,13 +55,6 @@ private:
         reports.push_back(label + " " + what + " " + std::to_string(t.fingerId) + " (held by " +
                           std::to_string(btnInfo.fingerId) + ")");
     }
-};
-
-// Hands the hub exactly the touches a test sets for the next frame.
-class TouchFeed : public shadeon::InputBackend {
-public:
-    std::vector<Touch> next;
-    void poll(int, double, shadeon::RawInput& state) override { state.touches = next; }
 };
 
 class InputHubTest : public ::testing::Test {
@@ -116,7 +108,7 @@ protected:
     }
     // One frame with these touches; returns the reports it produced.
     std::vector<std::string> frame(std::vector<Touch> touches) {
-        feed.next = std::move(touches);
+        feed.touches = std::move(touches);
         reports.clear();
         world.step(1.0 / 60.0);
         return reports;
@@ -126,7 +118,7 @@ protected:
     shadeon::World& world = standard.world();
     shadeon::PhysicsWorld& physics = standard.physics();
     shadeon::InputSystem& inputSystem = standard.inputSystem();
-    TouchFeed feed;
+    shadeon::test::TestDevice feed;  // the touches of the next frame
 };
 
 using Reports = std::vector<std::string>;

@@ -7,29 +7,18 @@
 #include <vector>
 
 #include "StandardWorld.h"
+#include "TestDevice.h"
 #include "core/SceneManager.h"
 #include "core/SceneObject.h"
 #include "core/StaticState.h"
 #include "core/World.h"
-#include "input/InputBackend.h"
 #include "input/InputSystem.h"
-#include "input/RawInput.h"
 #include "input/Touch.h"
 #include "physics/Physics.h"
 #include "vehicles/M_VehicleControl.h"
 #include "vehicles/M_VehicleMotor.h"
 
 namespace vehicletest {
-
-class Fingers : public shadeon::InputBackend {
-public:
-    std::vector<shadeon::Touch> touches;
-    void poll(int, double, shadeon::RawInput& state) override {
-        state.touches = touches;
-        state.screenWidth = 1920;
-        state.screenHeight = 1080;
-    }
-};
 
 class GarageTest : public ::testing::Test {
 protected:
@@ -56,9 +45,9 @@ protected:
     }
     // A finger down on the enter-vehicle button for a frame, then lifted.
     void tapEnter(int finger = 5) {
-        fingers.touches = {shadeon::Touch{finger, kEnterButton, {}, 0, shadeon::TouchPhase::Began, 1}};
+        fingers.touch(finger, shadeon::TouchPhase::Began, kEnterButton);
         frames(1);
-        fingers.touches = {shadeon::Touch{finger, kEnterButton, {}, 0, shadeon::TouchPhase::Ended, 1}};
+        fingers.touch(finger, shadeon::TouchPhase::Ended, kEnterButton);
         frames(1);
         fingers.touches.clear();
     }
@@ -76,7 +65,7 @@ protected:
 
     shadeon::app::StandardWorld standard{settings()};
     shadeon::World& world = standard.world();
-    Fingers fingers;
+    shadeon::test::TestDevice fingers;
     shadeon::SceneObject* cart = nullptr;
     shadeon::SceneObject* player = nullptr;
     shadeon::game::M_VehicleMotor* motor = nullptr;

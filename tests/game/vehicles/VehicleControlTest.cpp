@@ -55,13 +55,13 @@ TEST_F(VehicleControlTest, TheButtonTakesThePlayerInAndOut) {
 TEST_F(VehicleControlTest, OutOfReachTheButtonOnlyHoldsItsFinger) {
     player->transform().setPosition({-8, 1.08f, 2});
     frames(5);
-    fingers.touches = {shadeon::Touch{7, kEnterButton, {}, 0, shadeon::TouchPhase::Began, 1}};
+    fingers.touch(7, shadeon::TouchPhase::Began, kEnterButton);
     frames(2);
     auto* button = world.find("TouchControls/EnterVehicle")->getComponent<shadeon::game::Btn_EnterVehicle>();
     EXPECT_NE(button->btnInfo.fingerId, FPS_Input::kFreeFinger);
     EXPECT_EQ(control->driver(), nullptr);
     EXPECT_TRUE(playerInPlay());
-    fingers.touches = {shadeon::Touch{7, kEnterButton, {}, 0, shadeon::TouchPhase::Ended, 1}};
+    fingers.touch(7, shadeon::TouchPhase::Ended, kEnterButton);
     frames(1);
     EXPECT_EQ(button->btnInfo.fingerId, FPS_Input::kFreeFinger);
 }
