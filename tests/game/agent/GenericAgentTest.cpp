@@ -36,8 +36,8 @@ struct Listener {
     std::vector<std::string>* out;
 
     void say(const std::string& what) { out->push_back(who + ":" + what); }
-    void update() { say("update"); }
-    void fixedUpdate() { say("fixed"); }
+    void frame() { say("update"); }
+    void fixedStep() { say("fixed"); }
     void move(Vec3 v) { say("move(" + text(v) + ")"); }
     void rotate(Vec3 v) { say("rotate(" + text(v) + ")"); }
     void jump(bool on) { say(on ? "jump(true)" : "jump(false)"); }
@@ -56,8 +56,8 @@ struct Listener {
     void hit(const ControllerHit& h) { say("hit(" + (h.collider ? h.collider->object().name() : std::string("none")) + ")"); }
 
     void listenTo(M_GenericAgent& a) {
-        a.OnAgentUpdate.add(this, &Listener::update);
-        a.OnAgentFixedUpdate.add(this, &Listener::fixedUpdate);
+        a.OnAgentUpdate.add(this, &Listener::frame);
+        a.OnAgentFixedUpdate.add(this, &Listener::fixedStep);
         a.OnInputMovementVector.add(this, &Listener::move);
         a.OnInputRotationVector.add(this, &Listener::rotate);
         a.OnInputJump.add(this, &Listener::jump);
