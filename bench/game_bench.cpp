@@ -99,6 +99,24 @@ public:
     }
 };
 
+// Fifty buttons in a 10 x 5 grid over the screen, each a trigger box under `parent` (none: a
+// root) wired by `wire`; every button's screen spot goes to `fingers`.
+template <typename Button, typename Wire>
+void addButtonGrid(World& world, Camera& cam, Transform* parent, Fingers& fingers, Wire wire) {
+    for (int i = 0; i < 50; ++i) {
+        SceneObject& o = world.createObject("Button", parent);
+        o.setActive(false);
+        o.transform().setPosition({-8 + 1.7f * static_cast<float>(i % 10), -4 + 2 * static_cast<float>(i / 10), 0});
+        BoxCollider& box = o.addComponent<BoxCollider>();
+        box.setSize({1.2f, 1.2f, 0.1f});
+        box.setTrigger(true);
+        wire(o.addComponent<Button>(), box);
+        o.setActive(true);
+        const Vec3 p = cam.worldToScreenPoint(o.transform().position());
+        fingers.spots.push_back({p.x, p.y});
+    }
+}
+
 void inputHub(benchmark::State& state) {
     resetStaticState();
     app::StandardWorldSettings settings;
@@ -112,21 +130,10 @@ void inputHub(benchmark::State& state) {
     camObject.transform().setPosition({0, 0, -10});
     Camera& cam = camObject.addComponent<Camera>();
     cam.orthographic = true;
-    // Fifty buttons in a 10 x 5 grid over the screen.
-    for (int i = 0; i < 50; ++i) {
-        SceneObject& o = world.createObject("Button");
-        o.setActive(false);
-        o.transform().setPosition({-8 + 1.7f * static_cast<float>(i % 10), -4 + 2 * static_cast<float>(i / 10), 0});
-        BoxCollider& box = o.addComponent<BoxCollider>();
-        box.setSize({1.2f, 1.2f, 0.1f});
-        box.setTrigger(true);
-        CountingButton& b = o.addComponent<CountingButton>();
+    addButtonGrid<CountingButton>(world, cam, nullptr, fingers, [&](CountingButton& b, BoxCollider& box) {
         b.btnInfo.collider = &box;
         b.btnInfo.guiCam = &cam;
-        o.setActive(true);
-        const Vec3 p = cam.worldToScreenPoint(o.transform().position());
-        fingers.spots.push_back({p.x, p.y});
-    }
+    });
     world.step(1.0 / 60.0);  // start steps and the first physics sync
     fingers.frame = 0;
     for (auto _ : state) {
@@ -169,21 +176,11 @@ void genericAgent(benchmark::State& state) {
     SceneObject& root = world.createObject("Controls");
     game::M_GenericAgent& agent = root.addComponent<game::M_GenericAgent>();
     agent.btnSetup.guiCam = &cam;
-    // Fifty buttons in a 10 x 5 grid over the screen.
-    for (int i = 0; i < 50; ++i) {
-        SceneObject& o = world.createObject("Button", &root.transform());
-        o.setActive(false);
-        o.transform().setPosition({-8 + 1.7f * static_cast<float>(i % 10), -4 + 2 * static_cast<float>(i / 10), 0});
-        BoxCollider& box = o.addComponent<BoxCollider>();
-        box.setSize({1.2f, 1.2f, 0.1f});
-        box.setTrigger(true);
-        CountingGenericButton& b = o.addComponent<CountingGenericButton>();
-        b.btnInfo.colBtn = &box;
-        b.btnInfo.agent = &agent;
-        o.setActive(true);
-        const Vec3 p = cam.worldToScreenPoint(o.transform().position());
-        fingers.spots.push_back({p.x, p.y});
-    }
+    addButtonGrid<CountingGenericButton>(world, cam, &root.transform(), fingers,
+                                         [&](CountingGenericButton& b, BoxCollider& box) {
+                                             b.btnInfo.colBtn = &box;
+                                             b.btnInfo.agent = &agent;
+                                         });
     agent.SetButtonSetupVariables();
     world.step(1.0 / 60.0);  // start steps and the first physics sync
     fingers.frame = 0;
