@@ -99,6 +99,27 @@ public:
     }
 };
 
+// A phone world fed by `fingers`, with an orthographic GUI camera 10 m back.
+struct TouchRig {
+    TouchRig() : standard(settings()), world(standard.world()) {
+        standard.inputSystem().setBackend(&fingers);
+        SceneObject& camObject = world.createObject("GuiCamera");
+        camObject.transform().setPosition({0, 0, -10});
+        cam = &camObject.addComponent<Camera>();
+        cam->orthographic = true;
+    }
+    static app::StandardWorldSettings settings() {
+        resetStaticState();
+        app::StandardWorldSettings s;
+        s.platform = Platform::Android;
+        return s;
+    }
+    app::StandardWorld standard;
+    World& world;
+    Fingers fingers;
+    Camera* cam = nullptr;
+};
+
 // Fifty buttons in a 10 x 5 grid over the screen, each a trigger box under `parent` (none: a
 // root) wired by `wire`; every button's screen spot goes to `fingers`.
 template <typename Button, typename Wire>
@@ -118,18 +139,11 @@ void addButtonGrid(World& world, Camera& cam, Transform* parent, Fingers& finger
 }
 
 void inputHub(benchmark::State& state) {
-    resetStaticState();
-    app::StandardWorldSettings settings;
-    settings.platform = Platform::Android;
-    app::StandardWorld standard(std::move(settings));
-    World& world = standard.world();
-    Fingers fingers;
-    standard.inputSystem().setBackend(&fingers);
+    TouchRig rig;
+    World& world = rig.world;
+    Fingers& fingers = rig.fingers;
+    Camera& cam = *rig.cam;
     world.createObject("Hub").addComponent<FPS_Input>();
-    SceneObject& camObject = world.createObject("GuiCamera");
-    camObject.transform().setPosition({0, 0, -10});
-    Camera& cam = camObject.addComponent<Camera>();
-    cam.orthographic = true;
     addButtonGrid<CountingButton>(world, cam, nullptr, fingers, [&](CountingButton& b, BoxCollider& box) {
         b.btnInfo.collider = &box;
         b.btnInfo.guiCam = &cam;
@@ -162,17 +176,10 @@ public:
 };
 
 void genericAgent(benchmark::State& state) {
-    resetStaticState();
-    app::StandardWorldSettings settings;
-    settings.platform = Platform::Android;
-    app::StandardWorld standard(std::move(settings));
-    World& world = standard.world();
-    Fingers fingers;
-    standard.inputSystem().setBackend(&fingers);
-    SceneObject& camObject = world.createObject("GuiCamera");
-    camObject.transform().setPosition({0, 0, -10});
-    Camera& cam = camObject.addComponent<Camera>();
-    cam.orthographic = true;
+    TouchRig rig;
+    World& world = rig.world;
+    Fingers& fingers = rig.fingers;
+    Camera& cam = *rig.cam;
     SceneObject& root = world.createObject("Controls");
     game::M_GenericAgent& agent = root.addComponent<game::M_GenericAgent>();
     agent.btnSetup.guiCam = &cam;

@@ -20,6 +20,16 @@ void expectOnInOrder(const std::map<std::string, double>& firstOn, const std::ve
     }
 }
 
+void expectDeathView(const Played& r) {
+    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
+    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
+    EXPECT_TRUE(r.active.at("Canvas/DeathView"));
+    EXPECT_TRUE(r.active.at("DeathCamera"));
+    EXPECT_FALSE(r.active.at("Player/Camera"));
+    EXPECT_FALSE(r.active.at("TouchControls"));
+    EXPECT_FALSE(r.watchedActive.at("Player"));
+}
+
 Played playChapter(const std::string& scene, const std::string& script, const std::string& seconds, int seed) {
     std::vector<std::string> args{"run", "--scene", scene, "--seconds", seconds, "--trace", "-",
                                   "--watch", "Player", "GhostA", "--seed", std::to_string(seed)};

@@ -28,6 +28,10 @@ struct Played {
 // Each of `beats` came on (firstOn holds it), none before the one listed ahead of it.
 void expectOnInOrder(const std::map<std::string, double>& firstOn, const std::vector<std::string>& beats);
 
+// A catch as every chapter shows it: nothing logged, no jump but the catch, the death view and
+// its camera on, the player's camera, the touch controls and the player off.
+void expectDeathView(const Played& r);
+
 // `script` is a file under config/ (empty: no input); "Player" and "GhostA" are watched.
 Played playChapter(const std::string& scene, const std::string& script, const std::string& seconds, int seed = 0);
 

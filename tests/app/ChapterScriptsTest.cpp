@@ -12,6 +12,7 @@
 namespace shadeon::app {
 namespace {
 
+using test::expectDeathView;
 using test::expectOnInOrder;
 using test::Played;
 
@@ -55,13 +56,7 @@ INSTANTIATE_TEST_SUITE_P(ChapterScriptsTest, WalkthroughSeeds, ::testing::Range(
 
 TEST(ChapterScriptsTest, TheCaughtScriptEndsInTheDeathViewAtTheRespawnPoint) {
     const Played r = play("LowGame_0", "lowgame0-caught.input", "40");
-    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
-    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
-    EXPECT_TRUE(r.active.at("Canvas/DeathView"));
-    EXPECT_FALSE(r.active.at("Player/Camera"));
-    EXPECT_TRUE(r.active.at("DeathCamera"));
-    EXPECT_FALSE(r.active.at("TouchControls"));
-    EXPECT_FALSE(r.watchedActive.at("Player"));
+    expectDeathView(r);
     const auto& p = r.position.at("Player");
     EXPECT_NEAR(p[0], 12, 1e-3f);  // the respawn point, "RespawnPoint"
     EXPECT_NEAR(p[1], 1.08f, 1e-3f);
@@ -123,14 +118,8 @@ TEST(ChapterScriptsTest, TheSecondChapterTellsItsStoryInOrder) {
 // player is moved towards the respawn point in the corridor.
 TEST(ChapterScriptsTest, ASecondChapterCatchShowsTheDeathView) {
     const Played r = play("LowGame_1", "lowgame1-caught.input", "30");
-    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
-    EXPECT_TRUE(r.active.at("Canvas/DeathView"));
-    EXPECT_TRUE(r.active.at("DeathCamera"));
-    EXPECT_FALSE(r.active.at("Player/Camera"));
-    EXPECT_FALSE(r.active.at("TouchControls"));
-    EXPECT_FALSE(r.watchedActive.at("Player"));
+    expectDeathView(r);
     EXPECT_EQ(r.catches, 1);
-    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
     const auto& p = r.position.at("Player");
     EXPECT_LT(p[0], -30);  // from the doors at x -13.6 towards "RespawnPoint" at x -44
     EXPECT_NEAR(p[2], -10, 0.1f);
@@ -174,14 +163,8 @@ TEST(ChapterScriptsTest, TheLastChapterTellsItsStoryInOrder) {
 // death view, and the ghost stays.
 TEST(ChapterScriptsTest, AnExtraChapterCatchShowsTheDeathView) {
     const Played r = play("DLC001", "dlc001-caught.input", "40");
-    EXPECT_TRUE(r.logs.empty()) << r.logs.front();
-    EXPECT_TRUE(r.active.at("Canvas/DeathView"));
-    EXPECT_TRUE(r.active.at("DeathCamera"));
-    EXPECT_FALSE(r.active.at("Player/Camera"));
-    EXPECT_FALSE(r.active.at("TouchControls"));
-    EXPECT_FALSE(r.watchedActive.at("Player"));
+    expectDeathView(r);
     EXPECT_TRUE(r.watchedActive.at("GhostA"));
-    EXPECT_LT(r.longestStep, 0.25f) << "frame " << r.longestStepFrame;
 }
 
 }  // namespace
