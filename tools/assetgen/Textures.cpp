@@ -282,6 +282,16 @@ Image buttonFire() {
 }
 
 // Switch weapon: two arrows chasing each other.
+// A steering wheel: rim, hub and three spokes (left, right, down).
+Image buttonVehicle() {
+    Image img = buttonBase();
+    img.fill([](double x, double y) { return std::abs(sdCircle(x, y, 64, 64, 30)) - 4; }, kIcon);
+    img.fill([](double x, double y) { return sdCircle(x, y, 64, 64, 8); }, kIcon);
+    segment(img, 36, 60, 92, 60, 4);
+    segment(img, 64, 64, 64, 92, 4);
+    return img;
+}
+
 Image buttonSwitch() {
     Image img = buttonBase();
     segment(img, 40, 50, 88, 50, 4.5);
@@ -312,6 +322,7 @@ const std::vector<TextureRecipe>& textureRecipes() {
         {"button_jump", "touch button: disc and ring, up arrow", buttonJump},
         {"button_fire", "touch button: disc and ring, crosshair", buttonFire},
         {"button_switch", "touch button: disc and ring, two arrows chasing each other", buttonSwitch},
+        {"button_vehicle", "touch button: disc and ring, steering wheel", buttonVehicle},
         {"card_atlas", "card atlas, 1024 x 1024: paper, a lattice back, the four suits and court figures drawn from distance fields, index characters in our stroke letters", cardAtlas},
         {"card_player_wins", "card table banner, 512 x 128: YOU WIN in our stroke letters on a dark rounded plate", cardPlayerWins},
         {"card_dealer_wins", "card table banner, 512 x 128: DEALER WINS in our stroke letters on a dark rounded plate", cardDealerWins},
