@@ -380,6 +380,35 @@ Sound phoneRing(const SoundRecipe& r) {
     return s;
 }
 
+// A tower bell tolled three times: each strike sounds the bell's partials (hum, prime, tierce,
+// quint, nominal and above, slightly out of tune as cast bells are), the low ones ringing longest.
+Sound bellToll(const SoundRecipe& r) {
+    Rng rng(r.name);
+    Sound s(r.seconds, kRate);
+    constexpr double strikeNote = 196;
+    const double ratios[] = {0.5, 1.0, 1.19, 1.51, 2.0, 2.52, 3.01, 4.07};
+    const double decays[] = {3.2, 2.2, 1.6, 1.2, 1.1, 0.6, 0.4, 0.25};
+    const double gains[] = {0.55, 0.7, 0.5, 0.25, 0.6, 0.3, 0.22, 0.15};
+    for (double at : {0.05, 2.8, 5.55}) {
+        Sound strike(r.seconds - at, kRate);
+        const double detune = 1 + rng.range(-0.002, 0.002);
+        for (std::size_t i = 0; i < strike.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            double v = 0;
+            for (int m = 0; m < 8; ++m)
+                v += std::sin(kTwoPi * strikeNote * ratios[m] * detune * t) * std::exp(-t / decays[m]) * gains[m];
+            // The clapper's knock in the first milliseconds.
+            v += rng.range(-1, 1) * std::exp(-t / 0.004) * 0.4;
+            strike.samples[i] = static_cast<float>(v);
+        }
+        s.mixIn(strike, at, 0.6);
+    }
+    reverb(s, 0.3, 2.0);
+    s.normalise(0.7);
+    s.fadeEdges(0.01);
+    return s;
+}
+
 Sound uiClick(const SoundRecipe& r) {
     Rng rng(r.name);
     Sound s(r.seconds, kRate);
@@ -460,6 +489,7 @@ const std::vector<SoundRecipe>& soundRecipes() {
         list.push_back({"thunder", "high crack then low-passed rolling rumble, reverb", 4.0, false, thunder});
         list.push_back({"phone_ring", "bell telephone: hammer on two bells at 20 Hz, two rings", 4.0, false, phoneRing});
         list.push_back({"ui_click", "short metallic tick", 0.06, true, uiClick});
+        list.push_back({"bell_toll", "tower bell, three tolls: eight detuned bell partials with long decays, clapper knock, reverb", 9.0, false, bellToll});
         list.push_back({"rifle_shot", "range rifle: filtered noise crack, low thump, short room tail", 0.3, false, gunShot});
         list.push_back({"pistol_shot", "range pistol: filtered noise crack, lighter thump, short room tail", 0.3, false, gunShot});
         list.push_back({"gun_reload", "range guns: release click, magazine slides out and in, seat knock, bolt clicks", 1.0, false, gunReload});
