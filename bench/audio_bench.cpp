@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "audio/Audio.h"
 #include "audio/OpenAlAudioOutput.h"
@@ -101,7 +102,7 @@ void WavDecode(benchmark::State& state) {
     wav += "data";
     put32(wav, bytes);
     for (std::uint32_t i = 0; i < bytes; ++i) wav += static_cast<char>(i * 31);
-    const auto path = std::filesystem::temp_directory_path() / "shadeon_audio_bench.wav";
+    const auto path = std::filesystem::temp_directory_path() / ("shadeon_audio_bench-" + std::to_string(getpid()) + ".wav");
     std::ofstream(path, std::ios::binary) << wav;
     for (auto _ : state) benchmark::DoNotOptimize(AudioClipLoader::loadFile(path.string(), "bench"));
     std::filesystem::remove(path);

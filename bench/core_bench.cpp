@@ -8,11 +8,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "core/Behaviour.h"
 #include "core/ClassBuilder.h"
@@ -187,8 +189,12 @@ void reportPerItem(benchmark::State& state, const Stopwatch& watch, double items
 // A temporary content root holding the generated scene and prefab files; written once.
 const std::filesystem::path& contentRoot() {
     static const std::filesystem::path root = [] {
-        const std::filesystem::path dir = std::filesystem::temp_directory_path() / "shadeon_core_bench";
+        const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("shadeon_core_bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir / "scenes" / "prefabs");
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("shadeon_core_bench-" + std::to_string(getpid())), ec);
+        });
         return dir;
     }();
     return root;

@@ -29,6 +29,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include "GameClasses.h"
 #include "StandardWorld.h"
@@ -235,7 +236,7 @@ void chapterNavMeshCached(benchmark::State& state) {
     PrefabFiles prefabs;
     const auto description = prepareSceneText(chapterText(), "scenes/LowGame_0.json", SHADEON_SOURCE_DIR,
                                               ClassRegistry::global(), world.layers(), prefabs);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "shadeon-bench-navcache";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("shadeon-bench-navcache-" + std::to_string(getpid()));
     std::filesystem::remove_all(dir);
     world.app().setDataDir(dir.string());
     detail::NavPreparation step(world.app());
@@ -293,7 +294,7 @@ const KitChapter kKitChapters[] = {
 
 void kitChapterLoad(benchmark::State& state, const KitChapter& c) {
     resetStaticState();
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "shadeon-bench-chapter-load";
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("shadeon-bench-chapter-load-" + std::to_string(getpid()));
     app::StandardWorldSettings settings;
     settings.contentDir = SHADEON_SOURCE_DIR;
     settings.dataDir = dir.string();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <unistd.h>
 
 #include "StandardWorld.h"
 #include "core/Application.h"
@@ -74,7 +75,17 @@ RunResult soak(const std::string& scene, Platform platform, uint64_t seed, int f
     settings.contentDir = SHADEON_SOURCE_DIR;
     settings.platform = platform;
     settings.seed = seed;
-    settings.dataDir = (std::filesystem::temp_directory_path() / "shadeon-soak").string();
+    // Its own empty data folder per process: saves left by another run would change what a scene does.
+    static const std::filesystem::path dataDir = [] {
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("shadeon-soak-" + std::to_string(getpid())), ec);
+        });
+        const auto dir = std::filesystem::temp_directory_path() / ("shadeon-soak-" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        return dir;
+    }();
+    settings.dataDir = dataDir.string();
     app::StandardWorld standard(std::move(settings));
     World& world = standard.world();
     RunResult result;
