@@ -158,12 +158,26 @@ std::string dropLast(std::string text) {
     return text;
 }
 
+// `text` without control characters (a typed tab or line feed does not belong in a one-line field).
+std::string printable(const std::string& text) {
+    std::string out;
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
+    return out;
+}
+
 }  // namespace
 
 void UiSystem::type(const Input& in) {
+    const std::string& typed = in.raw().text;
+    if (!typed.empty()) deviceTypesText_ = true;
     UiInputField* field = focused();
     if (!field) return;
     const Ref<Component> self(field);
+    if (const std::string add = printable(typed); !add.empty()) {
+        field->setText(field->text() + add);
+        if (!self) return;  // a value-changed listener destroyed the field
+    }
     const bool shift = in.key(Key::LeftShift) || in.key(Key::RightShift);
     for (int i = 0; i < kKeyCount && self; ++i) {
         const Key k = static_cast<Key>(i);
@@ -179,7 +193,7 @@ void UiSystem::type(const Input& in) {
         }
         if (k == Key::Backspace) {
             field->setText(dropLast(field->text()));
-        } else if (const char c = typedChar(k, shift)) {
+        } else if (const char c = deviceTypesText_ ? 0 : typedChar(k, shift)) {
             field->setText(field->text() + c);
         }
     }

@@ -94,6 +94,11 @@ private:
     ScreenDrawList list_;
     std::vector<Held> held_;
     Ref<Component> focused_;
+    // Set once the device has sent typed text of its own (a real keyboard with its layout, an
+    // on-screen keyboard, an input method): from then on characters come from that text, and
+    // keys only edit (backspace) and end the entry. Scripts and tests that only press keys get
+    // the keys' characters on a US layout.
+    bool deviceTypesText_ = false;
 };
 
 }  // namespace shadeon

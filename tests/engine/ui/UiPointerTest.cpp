@@ -146,6 +146,23 @@ TEST_F(UiPointerInputTest, KeysTypeIntoTheFocusedFieldAndReturnConfirmsIt) {
     EXPECT_EQ(ui.focused(), nullptr);  // return ends the focus: "c" went nowhere
 }
 
+TEST_F(UiPointerInputTest, OnceTheDeviceTypesTextItsTextIsWhatGetsTyped) {
+    // A keyboard whose layout puts '&' on the "1" key, and an input method: the device's text
+    // decides the characters (the keys' US-layout characters would be wrong), keys still edit.
+    UiInputField& field = get<UiInputField>("Canvas/Name");
+    std::vector<std::string> ended;
+    field.addEndEditListener([&](const std::string& t) { ended.push_back(t); });
+    play("0 text \"z\"\n"  // not focused yet: nothing typed
+         "2 mousepos 1100 830\n3 mouse 0 down\n4 mouse 0 up\n"
+         "5 key 1 down\n5 text \"&\"\n6 key 1 up\n"
+         "7 key a down\n8 key a up\n"  // a key without text: no character of its own
+         "9 text \"\xc3\xa9t\xc3\xa9\\x09\"\n"  // a tab is dropped
+         "10 key backspace down\n11 key backspace up\n12 key return down\n13 key return up\n",
+         15);
+    EXPECT_EQ(field.text(), "&\xc3\xa9t");
+    EXPECT_EQ(ended, (std::vector<std::string>{"&\xc3\xa9t"}));
+}
+
 TEST_F(UiPointerInputTest, SliderValueFollowsThePointerWhileHeld) {
     const struct {
         float x, value;
