@@ -66,7 +66,7 @@ bool rayRoundedBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 h, float r, fl
     if (!insideGrown) {
         float enter = 0;
         Vec3 faceNormal;
-        if (!rayBox(origin, dir, maxDistance, Vec3{}, Quat::identity(), grown, enter, faceNormal)) return false;
+        if (!rayAlignedBox(origin, dir, maxDistance, grown, enter, faceNormal)) return false;
         const Vec3 p = origin + dir * enter;
         bool onFace = true;
         for (int i = 0; i < 3; ++i)
@@ -134,10 +134,9 @@ SweepOutcome sweepUprightCapsule(const Geometry& g, Vec3 centre, float halfSegme
                                  float length, SweepContact& out) {
     switch (g.kind) {
         case ShapeKind::Box: {
-            if ((g.rotation * Vec3::up()).y < kUpright) return SweepOutcome::Unsupported;
-            const Quat toLocal = g.rotation.inverse();
-            const Vec3 o = toLocal * (centre - g.centre);
-            const Vec3 d = toLocal * dir;
+            if (g.axisRise < kUpright) return SweepOutcome::Unsupported;
+            const Vec3 o = g.toLocal * (centre - g.centre);
+            const Vec3 d = g.toLocal * dir;
             const Vec3 h{g.halfExtents.x, g.halfExtents.y + halfSegment, g.halfExtents.z};
             float t = 0;
             Vec3 n;
@@ -155,9 +154,7 @@ SweepOutcome sweepUprightCapsule(const Geometry& g, Vec3 centre, float halfSegme
         case ShapeKind::Controller: {
             float otherHalf = 0;
             if (g.kind != ShapeKind::Sphere) {
-                Vec3 axis;
-                axis[g.axis] = 1;
-                if (std::fabs((g.rotation * axis).y) < kUpright) return SweepOutcome::Unsupported;
+                if (std::fabs(g.axisRise) < kUpright) return SweepOutcome::Unsupported;
                 otherHalf = g.halfSegment;
             }
             float t = 0;

@@ -8,8 +8,13 @@ namespace shadeon::detail {
 bool rayBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, Quat rotation, Vec3 halfExtents, float& distance,
             Vec3& normal) {
     const Quat toLocal = rotation.inverse();
-    const Vec3 o = toLocal * (origin - centre);
-    const Vec3 d = toLocal * dir;
+    Vec3 n;
+    if (!rayAlignedBox(toLocal * (origin - centre), toLocal * dir, maxDistance, halfExtents, distance, n)) return false;
+    normal = rotation * n;
+    return true;
+}
+
+bool rayAlignedBox(Vec3 o, Vec3 d, float maxDistance, Vec3 halfExtents, float& distance, Vec3& normal) {
     if (std::fabs(o.x) < halfExtents.x && std::fabs(o.y) < halfExtents.y && std::fabs(o.z) < halfExtents.z)
         return false;  // starts inside
     float tNear = -INFINITY, tFar = INFINITY;
@@ -37,10 +42,9 @@ bool rayBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, Quat rotation
         if (tNear > tFar) return false;
     }
     if (axis < 0 || tNear < 0 || tNear > maxDistance) return false;
-    Vec3 n;
-    n[axis] = side;
+    normal = Vec3{};
+    normal[axis] = side;
     distance = tNear;
-    normal = rotation * n;
     return true;
 }
 
