@@ -130,11 +130,25 @@ bool rayRoundedBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 h, float r, fl
     return found;
 }
 
+bool sweptExactly(const Geometry& g) {
+    switch (g.kind) {
+        case ShapeKind::Box:
+            return !(g.axisRise < kUpright);
+        case ShapeKind::Sphere:
+            return true;
+        case ShapeKind::Capsule:
+        case ShapeKind::Controller:
+            return !(std::fabs(g.axisRise) < kUpright);
+        default:
+            return false;
+    }
+}
+
 SweepOutcome sweepUprightCapsule(const Geometry& g, Vec3 centre, float halfSegment, float radius, Vec3 dir,
                                  float length, SweepContact& out) {
+    if (!sweptExactly(g)) return SweepOutcome::Unsupported;
     switch (g.kind) {
         case ShapeKind::Box: {
-            if (g.axisRise < kUpright) return SweepOutcome::Unsupported;
             const Vec3 o = g.toLocal * (centre - g.centre);
             const Vec3 d = g.toLocal * dir;
             const Vec3 h{g.halfExtents.x, g.halfExtents.y + halfSegment, g.halfExtents.z};
@@ -153,10 +167,7 @@ SweepOutcome sweepUprightCapsule(const Geometry& g, Vec3 centre, float halfSegme
         case ShapeKind::Capsule:
         case ShapeKind::Controller: {
             float otherHalf = 0;
-            if (g.kind != ShapeKind::Sphere) {
-                if (std::fabs(g.axisRise) < kUpright) return SweepOutcome::Unsupported;
-                otherHalf = g.halfSegment;
-            }
+            if (g.kind != ShapeKind::Sphere) otherHalf = g.halfSegment;
             float t = 0;
             Vec3 n;
             if (!rayUprightCapsule(centre, dir, length, g.centre, halfSegment + otherHalf, radius + g.radius, t, n))

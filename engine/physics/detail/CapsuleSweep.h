@@ -18,6 +18,9 @@ enum class SweepOutcome { Miss, Hit, Unsupported };
 // sum of the two (a rounded box or a capsule). Other shapes are Unsupported. A capsule that
 // already touches the obstacle (within 0.1 mm) hits at distance 0 when moving into it and misses
 // when moving away.
+// Whether sweepUprightCapsule handles the obstacle (rather than answering Unsupported).
+bool sweptExactly(const Geometry& obstacle);
+
 SweepOutcome sweepUprightCapsule(const Geometry& obstacle, Vec3 centre, float halfSegment, float radius, Vec3 dir,
                                  float length, SweepContact& out);
 
