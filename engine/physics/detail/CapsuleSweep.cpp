@@ -39,7 +39,8 @@ bool rayUprightCapsule(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, fl
 
 }  // namespace
 
-bool rayRoundedBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 h, float r, float& distance, Vec3& normal) {
+bool rayRoundedBox(const Vec3& origin, const Vec3& dir, float maxDistance, const Vec3& h, float r, float& distance,
+                   Vec3& normal) {
     const Vec3 inner = clampBox(origin, h);
     const Vec3 away = origin - inner;
     const float length = away.length();
@@ -144,8 +145,8 @@ bool sweptExactly(const Geometry& g) {
     }
 }
 
-SweepOutcome sweepUprightCapsule(const Geometry& g, Vec3 centre, float halfSegment, float radius, Vec3 dir,
-                                 float length, SweepContact& out) {
+SweepOutcome sweepUprightCapsule(const Geometry& g, const Vec3& centre, float halfSegment, float radius,
+                                 const Vec3& dir, float length, SweepContact& out) {
     if (!sweptExactly(g)) return SweepOutcome::Unsupported;
     switch (g.kind) {
         case ShapeKind::Box: {

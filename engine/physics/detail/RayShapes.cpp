@@ -14,7 +14,8 @@ bool rayBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, Quat rotation
     return true;
 }
 
-bool rayAlignedBox(Vec3 o, Vec3 d, float maxDistance, Vec3 halfExtents, float& distance, Vec3& normal) {
+bool rayAlignedBox(const Vec3& o, const Vec3& d, float maxDistance, const Vec3& halfExtents, float& distance,
+                   Vec3& normal) {
     if (std::fabs(o.x) < halfExtents.x && std::fabs(o.y) < halfExtents.y && std::fabs(o.z) < halfExtents.z)
         return false;  // starts inside
     float tNear = -INFINITY, tFar = INFINITY;
@@ -48,7 +49,8 @@ bool rayAlignedBox(Vec3 o, Vec3 d, float maxDistance, Vec3 halfExtents, float& d
     return true;
 }
 
-bool raySphere(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, float radius, float& distance, Vec3& normal) {
+bool raySphere(const Vec3& origin, const Vec3& dir, float maxDistance, const Vec3& centre, float radius,
+               float& distance, Vec3& normal) {
     const Vec3 m = origin - centre;
     const float c = m.lengthSquared() - radius * radius;
     if (c < 0) return false;  // starts inside
@@ -64,8 +66,8 @@ bool raySphere(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, float radi
     return true;
 }
 
-bool rayCapsule(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, Vec3 axis, float halfSegment, float radius,
-                float& distance, Vec3& normal) {
+bool rayCapsule(const Vec3& origin, const Vec3& dir, float maxDistance, const Vec3& centre, const Vec3& axis,
+                float halfSegment, float radius, float& distance, Vec3& normal) {
     const Vec3 o = origin - centre;
     const float along = Vec3::dot(o, axis);
     const float clamped = along < -halfSegment ? -halfSegment : (along > halfSegment ? halfSegment : along);
