@@ -46,6 +46,9 @@ public:
     Attempt run(Vec3 offset, bool stepping) {
         Attempt a;
         a.end = start_;
+        // At most one contact from the up pass and one per slide sideways and down: room for all
+        // of them at once rather than growing the list contact by contact.
+        a.contacts.reserve(1 + 2 * kMaxSlides);
         travelled_ = 0;
         const Vec3 horizontal{offset.x, 0, offset.z};
         float stepApplied = 0;
