@@ -22,7 +22,7 @@ public:
     // then serves them all. A sweep reaching outside walks the broadphase itself.
     void expectMoveWithin(float reach) { moveReach_ = reach; }
 
-    bool sweep(Vec3 centre, Vec3 dir, float length, Hit& hit) override {
+    bool sweep(const Vec3& centre, const Vec3& dir, float length, Hit& hit) override {
         if (!nearReady_) {
             prepareNeighbourhood(centre);
             nearReady_ = true;

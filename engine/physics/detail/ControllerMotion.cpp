@@ -65,7 +65,7 @@ private:
 
     // Moves along dir by at most len, stopping skinWidth short of the first obstacle (measured
     // along its normal). True when something was met within reach.
-    bool advance(Vec3& pos, Vec3 dir, float len, MotionQueries::Hit& hit, float& moved) {
+    bool advance(Vec3& pos, const Vec3& dir, float len, MotionQueries::Hit& hit, float& moved) {
         const float skin = shape_.skinWidth;
         moved = len;
         if (world_.sweep(pos, dir, len + skin, hit)) {
