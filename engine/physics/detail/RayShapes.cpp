@@ -5,17 +5,11 @@
 
 namespace shadeon::detail {
 
-bool rayBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, Quat rotation, Vec3 halfExtents, float& distance,
-            Vec3& normal) {
-    const Quat toLocal = rotation.inverse();
-    Vec3 n;
-    if (!rayAlignedBox(toLocal * (origin - centre), toLocal * dir, maxDistance, halfExtents, distance, n)) return false;
-    normal = rotation * n;
-    return true;
-}
+namespace {
 
-bool rayAlignedBox(const Vec3& o, const Vec3& d, float maxDistance, const Vec3& halfExtents, float& distance,
-                   Vec3& normal) {
+// The ray against a box in its own frame, written once for rayBox and rayAlignedBox to inline.
+[[gnu::always_inline]] inline bool slabEntry(Vec3 o, Vec3 d, float maxDistance, Vec3 halfExtents, float& distance,
+                                             Vec3& normal) {
     if (std::fabs(o.x) < halfExtents.x && std::fabs(o.y) < halfExtents.y && std::fabs(o.z) < halfExtents.z)
         return false;  // starts inside
     float tNear = -INFINITY, tFar = INFINITY;
@@ -47,6 +41,22 @@ bool rayAlignedBox(const Vec3& o, const Vec3& d, float maxDistance, const Vec3& 
     normal[axis] = side;
     distance = tNear;
     return true;
+}
+
+}  // namespace
+
+bool rayBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, Quat rotation, Vec3 halfExtents, float& distance,
+            Vec3& normal) {
+    const Quat toLocal = rotation.inverse();
+    Vec3 n;
+    if (!slabEntry(toLocal * (origin - centre), toLocal * dir, maxDistance, halfExtents, distance, n)) return false;
+    normal = rotation * n;
+    return true;
+}
+
+bool rayAlignedBox(const Vec3& o, const Vec3& d, float maxDistance, const Vec3& halfExtents, float& distance,
+                   Vec3& normal) {
+    return slabEntry(o, d, maxDistance, halfExtents, distance, normal);
 }
 
 bool raySphere(const Vec3& origin, const Vec3& dir, float maxDistance, const Vec3& centre, float radius,
