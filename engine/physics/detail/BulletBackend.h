@@ -149,7 +149,18 @@ struct QueryFilter {
 // around the move, each accepted collider with its tree box. A sweep that stays inside the box
 // picks its candidates from here, in the same order a walk of its own would find them.
 struct MoveNeighbourhood {
+    // What the entries depend on besides the mover's own moves; while none of it changes, the
+    // next move of the same controller may use them again (see BulletController.cpp).
+    struct Stamp {
+        const ColliderEntry* owner = nullptr;
+        uint64_t mirroredEpoch = 0, geometryVersion = 0, layerEpoch = 0;
+        uint32_t layerRow = 0;  // the owner's row of the layer collision matrix
+        std::size_t colliders = 0;
+        bool operator==(const Stamp&) const = default;
+    };
     bool built = false;
+    bool exactOnly = false;  // every entry is swept exactly (its answer is independent of order)
+    Stamp stamp;
     btVector3 min, max;
     std::vector<std::pair<ColliderEntry*, const btDbvtVolume*>> entries;
     bool covers(const btVector3& lo, const btVector3& hi) const {

@@ -1,6 +1,7 @@
 // Character controller moves: the motion planner running on Bullet sweeps.
 #include <algorithm>
 
+#include "core/SceneObject.h"
 #include "core/Transform.h"
 #include "physics/CharacterController.h"
 #include "physics/detail/BulletBackend.h"
@@ -14,7 +15,6 @@ public:
     ControllerQueries(BulletBackend& backend, ColliderEntry& self, MoveNeighbourhood& near)
         : backend_(backend), self_(self), near_(near) {
         filter_.mover = &self;
-        near_.built = false;
     }
 
     // The move's sweeps all lie within `reach` of where the first one starts (the planner never
@@ -22,11 +22,10 @@ public:
     // then serves them all. A sweep reaching outside walks the broadphase itself.
     void expectMoveWithin(float reach) { moveReach_ = reach; }
 
-    bool sweep(Vec3 centre, Vec3 dir, float length, Hit& hit) override {
-        if (!near_.built) {
-            const float r = self_.geometry.radius + 0.01f + moveReach_;
-            const Vec3 box{r, self_.geometry.halfSegment + r, r};
-            backend_.gatherNeighbourhood(toBt(centre - box), toBt(centre + box), filter_, near_);
+    bool sweep(const Vec3& centre, const Vec3& dir, float length, Hit& hit) override {
+        if (!nearReady_) {
+            prepareNeighbourhood(centre);
+            nearReady_ = true;
         }
         RayHit h;
         const ColliderEntry* touched = nullptr;
@@ -62,6 +61,43 @@ public:
     }
 
 private:
+    // Growth of a neighbourhood gathered again only because the controller walked out of it.
+    static constexpr float kSpare = 0.5f;
+
+    // The neighbourhood of this move, from `centre` where its first sweep starts. The previous
+    // move's serves again when it belongs to this controller, covers this move and nothing it
+    // depends on changed. Only colliders swept exactly qualify: their answers do not depend on
+    // the order they are tried in, and the order of a walk changes as the controller's own tree
+    // box moves. While dynamic bodies step, Bullet moves tree leaves around, so none qualify.
+    void prepareNeighbourhood(Vec3 centre) {
+        const float r = self_.geometry.radius + 0.01f + moveReach_;
+        const Vec3 box{r, self_.geometry.halfSegment + r, r};
+        const btVector3 lo = toBt(centre - box), hi = toBt(centre + box);
+        const MoveNeighbourhood::Stamp now = stamp();
+        const bool still =
+            near_.built && near_.exactOnly && backend_.dynamicBodies_ == 0 && near_.stamp == now;
+        if (still && near_.covers(lo, hi)) return;
+        if (still) {
+            // The world around stands still and the controller walks: gather some way ahead.
+            const btVector3 spare(kSpare, kSpare, kSpare);
+            backend_.gatherNeighbourhood(lo - spare, hi + spare, filter_, near_);
+        } else {
+            backend_.gatherNeighbourhood(lo, hi, filter_, near_);
+        }
+        near_.stamp = now;
+    }
+
+    MoveNeighbourhood::Stamp stamp() const {
+        MoveNeighbourhood::Stamp s;
+        s.owner = &self_;
+        s.mirroredEpoch = Transform::mirroredEpoch();
+        s.geometryVersion = backend_.geometryVersion_;
+        s.layerEpoch = SceneObject::layerEpoch();
+        s.layerRow = backend_.collide_[self_.layer() & 31];
+        s.colliders = backend_.colliders_.size();
+        return s;
+    }
+
     class Deepest final : public btCollisionWorld::ContactResultCallback {
     public:
         Deepest(const QueryFilter& filter, const btCollisionObject& self) : filter_(filter), self_(self) {}
@@ -92,6 +128,7 @@ private:
     MoveNeighbourhood& near_;
     QueryFilter filter_;
     float moveReach_ = 0;
+    bool nearReady_ = false;
 };
 
 BulletBackend::MoveOutcome BulletBackend::moveController(ColliderEntry& e, Vec3 offset, bool grounded) {
@@ -101,6 +138,7 @@ BulletBackend::MoveOutcome BulletBackend::moveController(ColliderEntry& e, Vec3 
     const Vec3 start = e.geometry.centre;
     Vec3 centre = start;
     if (e.clearVersion != geometryVersion_) centre += queries.depenetrate();
+    const uint64_t epochBefore = Transform::mirroredEpoch();
 
     MotionShape shape;
     shape.radius = e.geometry.radius;
@@ -126,6 +164,9 @@ BulletBackend::MoveOutcome BulletBackend::moveController(ColliderEntry& e, Vec3 
         place(e);
     }
     e.clearVersion = geometryVersion_;
+    // Its own move changes nothing its neighbourhood depends on.
+    MoveNeighbourhood::Stamp& stamp = neighbourhood_.stamp;
+    if (stamp.owner == &e && stamp.mirroredEpoch == epochBefore) stamp.mirroredEpoch = Transform::mirroredEpoch();
 
     out.contacts.reserve(plan.contacts.size());
     for (const MotionContact& c : plan.contacts) {

@@ -265,9 +265,12 @@ void BulletBackend::gatherNeighbourhood(const btVector3& min, const btVector3& m
     near.min = min;
     near.max = max;
     near.built = true;
+    near.exactOnly = true;
     walk_.box(*broadphase_, min, max, [&](const btBroadphaseProxy* proxy, const btDbvtVolume& box) {
         ColliderEntry* e = colliderOf(proxy);
-        if (e && filter.accepts(*e)) near.entries.emplace_back(e, &box);
+        if (!e || !filter.accepts(*e)) return;
+        near.entries.emplace_back(e, &box);
+        near.exactOnly = near.exactOnly && sweptExactly(e->geometry);
     });
 }
 

@@ -91,8 +91,7 @@ void BulletBackend::buildShape(ColliderEntry& e) {
 void BulletBackend::place(ColliderEntry& e) {
     const Vec3 centre = e.position + e.rotation * Vec3::scale(e.desc.center, e.scale);
     const Quat rotation = e.controller ? Quat::identity() : e.rotation;
-    e.geometry.centre = centre;
-    e.geometry.rotation = rotation;
+    e.geometry.setPose(centre, rotation);
     e.object.setWorldTransform(toBt(centre, rotation));
     e.object.setInterpolationWorldTransform(e.object.getWorldTransform());
     updateBounds(e);

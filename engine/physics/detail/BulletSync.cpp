@@ -7,6 +7,7 @@
 #include "physics/RigidBody.h"
 #include "physics/detail/BulletBackend.h"
 #include "physics/detail/BulletMath.h"
+#include "physics/detail/ComponentCast.h"
 
 namespace shadeon::detail {
 
@@ -84,9 +85,9 @@ void BulletBackend::syncAll() {
 
 void BulletBackend::syncSubtree(Transform& top) {
     for (const auto& c : top.object().components()) {
-        if (auto* col = dynamic_cast<Collider*>(c.get())) {
+        if (auto* col = componentAs<Collider>(c.get())) {
             if (col->entry_) syncCollider(*col->entry_);
-        } else if (auto* body = dynamic_cast<RigidBody*>(c.get())) {
+        } else if (auto* body = componentAs<RigidBody>(c.get())) {
             if (body->entry_) syncBody(*body->entry_);
         }
     }

@@ -39,7 +39,8 @@ bool rayUprightCapsule(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, fl
 
 }  // namespace
 
-bool rayRoundedBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 h, float r, float& distance, Vec3& normal) {
+bool rayRoundedBox(const Vec3& origin, const Vec3& dir, float maxDistance, const Vec3& h, float r, float& distance,
+                   Vec3& normal) {
     const Vec3 inner = clampBox(origin, h);
     const Vec3 away = origin - inner;
     const float length = away.length();
@@ -66,7 +67,7 @@ bool rayRoundedBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 h, float r, fl
     if (!insideGrown) {
         float enter = 0;
         Vec3 faceNormal;
-        if (!rayBox(origin, dir, maxDistance, Vec3{}, Quat::identity(), grown, enter, faceNormal)) return false;
+        if (!rayAlignedBox(origin, dir, maxDistance, grown, enter, faceNormal)) return false;
         const Vec3 p = origin + dir * enter;
         bool onFace = true;
         for (int i = 0; i < 3; ++i)
@@ -130,14 +131,27 @@ bool rayRoundedBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 h, float r, fl
     return found;
 }
 
-SweepOutcome sweepUprightCapsule(const Geometry& g, Vec3 centre, float halfSegment, float radius, Vec3 dir,
-                                 float length, SweepContact& out) {
+bool sweptExactly(const Geometry& g) {
+    switch (g.kind) {
+        case ShapeKind::Box:
+            return !(g.axisRise < kUpright);
+        case ShapeKind::Sphere:
+            return true;
+        case ShapeKind::Capsule:
+        case ShapeKind::Controller:
+            return !(std::fabs(g.axisRise) < kUpright);
+        default:
+            return false;
+    }
+}
+
+SweepOutcome sweepUprightCapsule(const Geometry& g, const Vec3& centre, float halfSegment, float radius,
+                                 const Vec3& dir, float length, SweepContact& out) {
+    if (!sweptExactly(g)) return SweepOutcome::Unsupported;
     switch (g.kind) {
         case ShapeKind::Box: {
-            if ((g.rotation * Vec3::up()).y < kUpright) return SweepOutcome::Unsupported;
-            const Quat toLocal = g.rotation.inverse();
-            const Vec3 o = toLocal * (centre - g.centre);
-            const Vec3 d = toLocal * dir;
+            const Vec3 o = g.toLocal * (centre - g.centre);
+            const Vec3 d = g.toLocal * dir;
             const Vec3 h{g.halfExtents.x, g.halfExtents.y + halfSegment, g.halfExtents.z};
             float t = 0;
             Vec3 n;
@@ -154,12 +168,7 @@ SweepOutcome sweepUprightCapsule(const Geometry& g, Vec3 centre, float halfSegme
         case ShapeKind::Capsule:
         case ShapeKind::Controller: {
             float otherHalf = 0;
-            if (g.kind != ShapeKind::Sphere) {
-                Vec3 axis;
-                axis[g.axis] = 1;
-                if (std::fabs((g.rotation * axis).y) < kUpright) return SweepOutcome::Unsupported;
-                otherHalf = g.halfSegment;
-            }
+            if (g.kind != ShapeKind::Sphere) otherHalf = g.halfSegment;
             float t = 0;
             Vec3 n;
             if (!rayUprightCapsule(centre, dir, length, g.centre, halfSegment + otherHalf, radius + g.radius, t, n))

@@ -18,11 +18,15 @@ enum class SweepOutcome { Miss, Hit, Unsupported };
 // sum of the two (a rounded box or a capsule). Other shapes are Unsupported. A capsule that
 // already touches the obstacle (within 0.1 mm) hits at distance 0 when moving into it and misses
 // when moving away.
-SweepOutcome sweepUprightCapsule(const Geometry& obstacle, Vec3 centre, float halfSegment, float radius, Vec3 dir,
-                                 float length, SweepContact& out);
+// Whether sweepUprightCapsule handles the obstacle (rather than answering Unsupported).
+bool sweptExactly(const Geometry& obstacle);
+
+SweepOutcome sweepUprightCapsule(const Geometry& obstacle, const Vec3& centre, float halfSegment, float radius,
+                                 const Vec3& dir, float length, SweepContact& out);
 
 // Ray against an axis-aligned box of half extents `h` rounded by radius `r`, in the box's frame;
 // touching or inside at the start behaves as above.
-bool rayRoundedBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 h, float r, float& distance, Vec3& normal);
+bool rayRoundedBox(const Vec3& origin, const Vec3& dir, float maxDistance, const Vec3& h, float r, float& distance,
+                   Vec3& normal);
 
 }  // namespace shadeon::detail

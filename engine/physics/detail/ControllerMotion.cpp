@@ -46,6 +46,9 @@ public:
     Attempt run(Vec3 offset, bool stepping) {
         Attempt a;
         a.end = start_;
+        // At most one contact from the up pass and one per slide sideways and down: room for all
+        // of them at once rather than growing the list contact by contact.
+        a.contacts.reserve(1 + 2 * kMaxSlides);
         travelled_ = 0;
         const Vec3 horizontal{offset.x, 0, offset.z};
         float stepApplied = 0;
@@ -62,7 +65,7 @@ private:
 
     // Moves along dir by at most len, stopping skinWidth short of the first obstacle (measured
     // along its normal). True when something was met within reach.
-    bool advance(Vec3& pos, Vec3 dir, float len, MotionQueries::Hit& hit, float& moved) {
+    bool advance(Vec3& pos, const Vec3& dir, float len, MotionQueries::Hit& hit, float& moved) {
         const float skin = shape_.skinWidth;
         moved = len;
         if (world_.sweep(pos, dir, len + skin, hit)) {

@@ -20,7 +20,7 @@ public:
     // Sweeps the controller's capsule, centred at `centre`, along unit `dir` up to `length`; the
     // nearest blocking contact. Contacts the capsule already touches and moves away from are not
     // reported.
-    virtual bool sweep(Vec3 centre, Vec3 dir, float length, Hit& hit) = 0;
+    virtual bool sweep(const Vec3& centre, const Vec3& dir, float length, Hit& hit) = 0;
     // The normal of the surface straight below `from` within `length`, or false when nothing is
     // there. Used to tell the top of a ledge from its edge.
     virtual bool groundNormal(Vec3 from, float length, Vec3& normal) = 0;

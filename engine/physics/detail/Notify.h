@@ -7,6 +7,7 @@
 #include "core/Ref.h"
 #include "core/SceneObject.h"
 #include "core/World.h"
+#include "physics/detail/ComponentCast.h"
 
 namespace shadeon::detail {
 
@@ -20,7 +21,7 @@ void notifyObject(SceneObject& object, const char* step, Call&& call) {
     std::vector<Ref<Component>> targets;
     bool unstarted = false;
     for (const auto& c : object.components())
-        if (c->isActiveAndEnabled() && dynamic_cast<Listener*>(c.get())) {
+        if (c->isActiveAndEnabled() && componentAs<Listener>(c.get())) {
             targets.emplace_back(c.get());
             unstarted = unstarted || !c->hasStarted();
         }

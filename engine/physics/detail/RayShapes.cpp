@@ -5,11 +5,11 @@
 
 namespace shadeon::detail {
 
-bool rayBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, Quat rotation, Vec3 halfExtents, float& distance,
-            Vec3& normal) {
-    const Quat toLocal = rotation.inverse();
-    const Vec3 o = toLocal * (origin - centre);
-    const Vec3 d = toLocal * dir;
+namespace {
+
+// The ray against a box in its own frame, written once for rayBox and rayAlignedBox to inline.
+[[gnu::always_inline]] inline bool slabEntry(Vec3 o, Vec3 d, float maxDistance, Vec3 halfExtents, float& distance,
+                                             Vec3& normal) {
     if (std::fabs(o.x) < halfExtents.x && std::fabs(o.y) < halfExtents.y && std::fabs(o.z) < halfExtents.z)
         return false;  // starts inside
     float tNear = -INFINITY, tFar = INFINITY;
@@ -37,14 +37,30 @@ bool rayBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, Quat rotation
         if (tNear > tFar) return false;
     }
     if (axis < 0 || tNear < 0 || tNear > maxDistance) return false;
-    Vec3 n;
-    n[axis] = side;
+    normal = Vec3{};
+    normal[axis] = side;
     distance = tNear;
+    return true;
+}
+
+}  // namespace
+
+bool rayBox(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, Quat rotation, Vec3 halfExtents, float& distance,
+            Vec3& normal) {
+    const Quat toLocal = rotation.inverse();
+    Vec3 n;
+    if (!slabEntry(toLocal * (origin - centre), toLocal * dir, maxDistance, halfExtents, distance, n)) return false;
     normal = rotation * n;
     return true;
 }
 
-bool raySphere(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, float radius, float& distance, Vec3& normal) {
+bool rayAlignedBox(const Vec3& o, const Vec3& d, float maxDistance, const Vec3& halfExtents, float& distance,
+                   Vec3& normal) {
+    return slabEntry(o, d, maxDistance, halfExtents, distance, normal);
+}
+
+bool raySphere(const Vec3& origin, const Vec3& dir, float maxDistance, const Vec3& centre, float radius,
+               float& distance, Vec3& normal) {
     const Vec3 m = origin - centre;
     const float c = m.lengthSquared() - radius * radius;
     if (c < 0) return false;  // starts inside
@@ -60,8 +76,8 @@ bool raySphere(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, float radi
     return true;
 }
 
-bool rayCapsule(Vec3 origin, Vec3 dir, float maxDistance, Vec3 centre, Vec3 axis, float halfSegment, float radius,
-                float& distance, Vec3& normal) {
+bool rayCapsule(const Vec3& origin, const Vec3& dir, float maxDistance, const Vec3& centre, const Vec3& axis,
+                float halfSegment, float radius, float& distance, Vec3& normal) {
     const Vec3 o = origin - centre;
     const float along = Vec3::dot(o, axis);
     const float clamped = along < -halfSegment ? -halfSegment : (along > halfSegment ? halfSegment : along);

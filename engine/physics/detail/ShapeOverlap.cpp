@@ -23,9 +23,7 @@ bool roundOf(const Geometry& g, Round& out) {
             return true;
         case ShapeKind::Capsule:
         case ShapeKind::Controller: {
-            Vec3 axis;
-            axis[g.axis] = 1;
-            if (std::fabs((g.rotation * axis).y) < kUpright) return false;
+            if (std::fabs(g.axisRise) < kUpright) return false;
             out = {g.centre, g.halfSegment, g.radius};
             return true;
         }
@@ -45,8 +43,8 @@ bool roundRound(const Round& a, const Round& b) {
 }
 
 bool roundBox(const Round& r, const Geometry& box, float rounding) {
-    if ((box.rotation * Vec3::up()).y < kUpright) return false;
-    const Vec3 o = box.rotation.inverse() * (r.centre - box.centre);
+    if (box.axisRise < kUpright) return false;
+    const Vec3 o = box.toLocal * (r.centre - box.centre);
     const Vec3 h = box.halfExtents - Vec3{rounding, rounding, rounding};
     // Turned about the vertical only, the segment stays vertical in the box's frame.
     const float dx = std::max(0.0f, std::fabs(o.x) - h.x);
@@ -62,8 +60,8 @@ OverlapAnswer overlapUpright(const Geometry& a, float aBoxRounding, const Geomet
     Round ra, rb;
     const bool roundA = roundOf(a, ra), roundB = roundOf(b, rb);
     if (roundA && roundB) return roundRound(ra, rb) ? OverlapAnswer::Yes : OverlapAnswer::No;
-    const bool boxA = a.kind == ShapeKind::Box && (a.rotation * Vec3::up()).y >= kUpright;
-    const bool boxB = b.kind == ShapeKind::Box && (b.rotation * Vec3::up()).y >= kUpright;
+    const bool boxA = a.kind == ShapeKind::Box && a.axisRise >= kUpright;
+    const bool boxB = b.kind == ShapeKind::Box && b.axisRise >= kUpright;
     if (roundA && boxB) return roundBox(ra, b, bBoxRounding) ? OverlapAnswer::Yes : OverlapAnswer::No;
     if (roundB && boxA) return roundBox(rb, a, aBoxRounding) ? OverlapAnswer::Yes : OverlapAnswer::No;
     return OverlapAnswer::Unsupported;

@@ -1,6 +1,8 @@
 // The character controller: collide-and-slide, steps, slopes, flags, contact reports, tunnelling.
 #include <cmath>
 #include <functional>
+#include <ostream>
+#include <string>
 
 #include "PhysicsFixture.h"
 
@@ -325,6 +327,79 @@ TEST_F(CharacterControllerTest, PushedOutOfWhatMovesIntoIt) {
     EXPECT_NEAR(cc.transform().position().x, 0.1f - 0.5f, 0.01f);
     EXPECT_NEAR(cc.transform().position().y, standingAt(0), 0.01f);
 }
+
+// A controller's moves reuse what they found around it while nothing there changes. Each case
+// changes the world between moves, in reach of what the earlier moves found, and the next move
+// must meet the world as it now is: blocked by a wall whose face is at x = 0.6, or free.
+class ControllerWorldChangeTest;
+struct ChangeBetweenMoves {
+    const char* name;
+    std::function<BoxCollider*(ControllerWorldChangeTest&)> setUp;  // the thing that changes
+    std::function<void(ControllerWorldChangeTest&, BoxCollider*, CharacterController&)> change;
+    bool blocked;
+};
+void PrintTo(const ChangeBetweenMoves& c, std::ostream* os) { *os << c.name; }
+
+class ControllerWorldChangeTest : public PhysicsTest, public ::testing::WithParamInterface<ChangeBetweenMoves> {
+public:
+    BoxCollider* thing(Vec3 position, Vec3 size = {1, 2, 4}, int layer = 0) {
+        return &box("Thing", position, size, layer);
+    }
+    BoxCollider* inTheWay() { return thing({1.1f, 1, 0}); }  // face at x = 0.6
+    void keepApart(int a, int b) { physics.setLayersCollide(a, b, false); }
+};
+
+TEST_P(ControllerWorldChangeTest, NextMoveMeetsTheChangedWorld) {
+    const ChangeBetweenMoves& c = GetParam();
+    floor();
+    BoxCollider* changing = c.setUp(*this);
+    CharacterController& cc = object("Player", {0, standingAt(0), 0}).addComponent<CharacterController>();
+    // Back and forth, meeting nothing, so that the next move finds its surroundings known.
+    cc.move({-0.4f, 0, 0});
+    cc.move({0.4f, 0, 0});
+    ASSERT_NEAR(cc.transform().position().x, 0.0f, 1e-4f);
+    c.change(*this, changing, cc);
+    cc.move({0.4f, 0, 0});
+    EXPECT_NEAR(cc.transform().position().x, c.blocked ? 0.6f - 0.5f - kSkin : 0.4f, 1e-3f);
+}
+
+using T = ControllerWorldChangeTest;
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ControllerWorldChangeTest,
+    ::testing::Values(
+        ChangeBetweenMoves{"Nothing", [](T& t) { return t.inTheWay(); }, [](T&, BoxCollider*, CharacterController&) {},
+                           true},
+        ChangeBetweenMoves{"MovedAway", [](T& t) { return t.inTheWay(); },
+                           [](T&, BoxCollider* b, CharacterController&) { b->transform().setPosition({9, 1, 0}); }, false},
+        ChangeBetweenMoves{"MovedIn", [](T& t) { return t.thing({9, 1, 0}); },
+                           [](T&, BoxCollider* b, CharacterController&) { b->transform().setPosition({1.1f, 1, 0}); },
+                           true},
+        ChangeBetweenMoves{"TurnedIntoTheWay", [](T& t) { return t.thing({2.1f, 1, 0}, {1, 2, 3}); },
+                           [](T&, BoxCollider* b, CharacterController&) {
+                               b->transform().setEuler({0, 90, 0});  // now 3 m along x: face at 0.6
+                           },
+                           true},
+        ChangeBetweenMoves{"Added", [](T&) -> BoxCollider* { return nullptr; },
+                           [](T& t, BoxCollider*, CharacterController&) { t.inTheWay(); }, true},
+        ChangeBetweenMoves{"Disabled", [](T& t) { return t.inTheWay(); },
+                           [](T&, BoxCollider* b, CharacterController&) { b->setEnabled(false); }, false},
+        ChangeBetweenMoves{"Shrunk", [](T& t) { return t.inTheWay(); },
+                           [](T&, BoxCollider* b, CharacterController&) { b->setSize({0.2f, 2, 4}); },  // face at 1.0
+                           false},
+        ChangeBetweenMoves{"MadeATrigger", [](T& t) { return t.inTheWay(); },
+                           [](T&, BoxCollider* b, CharacterController&) { b->setTrigger(true); }, false},
+        ChangeBetweenMoves{"MovedToALayerKeptApart",
+                           [](T& t) {
+                               t.keepApart(0, 5);
+                               return t.inTheWay();
+                           },
+                           [](T&, BoxCollider* b, CharacterController&) { b->object().setLayer(5); }, false},
+        ChangeBetweenMoves{"LayersKeptApart", [](T& t) { return t.thing({1.1f, 1, 0}, {1, 2, 4}, 5); },
+                           [](T& t, BoxCollider*, CharacterController&) { t.keepApart(0, 5); }, false},
+        ChangeBetweenMoves{"CarriedByThePlayer", [](T& t) { return t.inTheWay(); },
+                           [](T&, BoxCollider* b, CharacterController& cc) { b->transform().setParent(&cc.transform()); },
+                           false}),
+    [](const ::testing::TestParamInfo<ChangeBetweenMoves>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace shadeon::test
