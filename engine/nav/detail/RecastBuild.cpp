@@ -24,6 +24,9 @@
 #include "nav/detail/Doorways.h"
 #include "nav/detail/NavMeshCache.h"
 #include "nav/detail/NavMeshData.h"
+#include "nav/detail/SpanColumns.h"
+#include "nav/detail/TriangleVoxeliser.h"
+#include "nav/detail/WalkableSpaceBuild.h"
 
 namespace shadeon::detail {
 
@@ -108,7 +111,14 @@ int buildThreads() {
 }
 
 // One tile's polygons as Detour tile data, or null when the tile has no walkable ground.
-unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry& g, const NavBuildSettings& s,
+// What a worker keeps from tile to tile, so that its memory is taken once.
+struct TileScratch {
+    std::vector<int> triangles;
+    std::vector<unsigned char> areas;
+    SpanColumns columns;
+};
+
+unsigned char* buildTile(rcContext& ctx, TileScratch& scratch, const rcConfig& base, const NavGeometry& g, const NavBuildSettings& s,
                          const std::vector<LeafPlan>& leaves, int tx, int ty, const float* meshMin, int& dataSize) {
     rcConfig cfg = base;
     const float tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
@@ -129,11 +139,11 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry
     const int* tris = g.triangles().data();
     const int ntris = static_cast<int>(g.triangleCount());
 
-    RcPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-    check(rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch), "heightfield");
     // Only the triangles that reach into the tile (with its border) are voxelised.
-    std::vector<unsigned char> areas;
-    std::vector<int> local;
+    std::vector<unsigned char>& areas = scratch.areas;
+    std::vector<int>& local = scratch.triangles;
+    areas.clear();
+    local.clear();
     for (int t = 0; t < ntris; ++t) {
         float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
         for (int k = 0; k < 3; ++k)
@@ -149,16 +159,18 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry
     const int nlocal = static_cast<int>(local.size() / 3);
     areas.assign(static_cast<std::size_t>(nlocal), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, local.data(), nlocal, areas.data());
-    check(rcRasterizeTriangles(&ctx, verts, nverts, local.data(), areas.data(), nlocal, *solid, cfg.walkableClimb),
-          "rasterise");
 
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    const VoxelGrid grid{{cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]}, {cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]}, cfg.cs, cfg.ch};
+    SpanColumns& solid = scratch.columns;
+    solid.reset(cfg.width, cfg.height);
+    voxeliseTriangles(verts, local.data(), areas.data(), nlocal, grid, cfg.walkableClimb, solid);
+    solid.seal();
+    solid.keepLowObstaclesWalkable(cfg.walkableClimb);
+    solid.dropLedgesAndLowCeilings(cfg.walkableHeight, cfg.walkableClimb);
 
     RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-    check(rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf), "compact heightfield");
-    check(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "erode");
+    check(buildWalkableSpace(solid, grid, cfg.walkableHeight, cfg.walkableClimb, *chf), "compact heightfield");
+    check(erodeWalkableSpace(cfg.walkableRadius, *chf), "erode");
     // The ground a door leaf stands on, and an agent radius around it, becomes its doorway.
     for (const LeafPlan& leaf : leaves)
         for (const Footprint& f : leaf.boxes) {
@@ -253,10 +265,11 @@ void addBuiltTiles(dtNavMesh& mesh, const rcConfig& cfg, const NavGeometry& g, c
     std::atomic<int> next{0};
     auto work = [&] {
         rcContext ctx(false);
+        TileScratch scratch;
         for (int t = next++; t < tileTotal; t = next++) {
             BuiltTile& b = built[static_cast<std::size_t>(t)];
             try {
-                b.data = buildTile(ctx, cfg, g, s, leaves, t % tilesX, t / tilesX, meshMin, b.size);
+                b.data = buildTile(ctx, scratch, cfg, g, s, leaves, t % tilesX, t / tilesX, meshMin, b.size);
             } catch (...) {
                 b.error = std::current_exception();
             }

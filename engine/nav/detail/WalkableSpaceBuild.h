@@ -1,0 +1,21 @@
+#pragma once
+
+struct rcCompactHeightfield;
+
+namespace shadeon::detail {
+
+class SpanColumns;
+struct VoxelGrid;
+
+// Fills `out` (freshly allocated, empty) with the open space above the walkable spans of sealed,
+// filtered `columns` on `grid`: one span per walkable floor, its room up to the next solid span,
+// and its link to each side's neighbour that an agent `clearance` cells tall can step to within
+// `climb` cells. False when memory runs out.
+bool buildWalkableSpace(const SpanColumns& columns, const VoxelGrid& grid, int clearance, int climb,
+                        rcCompactHeightfield& out);
+
+// Marks the walkable spans of `field` within `radius` cells of a wall or drop as not walkable.
+// False when memory runs out.
+bool erodeWalkableSpace(int radius, rcCompactHeightfield& field);
+
+}  // namespace shadeon::detail
