@@ -25,6 +25,7 @@
 #include "nav/detail/NavMeshCache.h"
 #include "nav/detail/NavMeshData.h"
 #include "nav/detail/SpanColumns.h"
+#include "nav/detail/TileOrder.h"
 #include "nav/detail/TriangleVoxeliser.h"
 #include "nav/detail/WalkableSpaceBuild.h"
 
@@ -258,15 +259,19 @@ void collectDoorways(const NavGeometry& g, const NavBuildSettings& s, const std:
 // `blobs`, keeps a copy of each tile's data as built.
 void addBuiltTiles(dtNavMesh& mesh, const rcConfig& cfg, const NavGeometry& g, const NavBuildSettings& s,
                    const std::vector<LeafPlan>& leaves, int tilesX, int tilesY, const float* meshMin, NavTileBlobs* blobs) {
-    // The tiles are built on worker threads, each with its own Recast context, and handed to
-    // Detour afterwards in row order, so the mesh is the same as one built tile after tile.
+    // The tiles are built on worker threads, each with its own Recast context, costliest first,
+    // and handed to Detour afterwards in row order, so the mesh is the same as one built tile
+    // after tile.
     const int tileTotal = tilesX * tilesY;
+    const std::vector<int> order = tilesCostliestFirst(g, meshMin, static_cast<float>(cfg.tileSize) * cfg.cs,
+                                                       static_cast<float>(cfg.borderSize) * cfg.cs, cfg.cs, tilesX, tilesY);
     std::vector<BuiltTile> built(static_cast<std::size_t>(tileTotal));
     std::atomic<int> next{0};
     auto work = [&] {
         rcContext ctx(false);
         TileScratch scratch;
-        for (int t = next++; t < tileTotal; t = next++) {
+        for (int i = next++; i < tileTotal; i = next++) {
+            const int t = order[static_cast<std::size_t>(i)];
             BuiltTile& b = built[static_cast<std::size_t>(t)];
             try {
                 b.data = buildTile(ctx, scratch, cfg, g, s, leaves, t % tilesX, t / tilesX, meshMin, b.size);
