@@ -179,7 +179,7 @@ unsigned char* buildTile(rcContext& ctx, TileScratch& scratch, const rcConfig& b
             f.corners(s.agentRadius, corners);
             rcMarkConvexPolyArea(&ctx, corners, 4, f.minY - s.agentClimb, f.maxY, leaf.area, *chf);
         }
-    check(rcBuildDistanceField(&ctx, *chf), "distance field");
+    check(buildEdgeDistances(*chf), "distance field");
     check(rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea), "regions");
 
     RcPtr<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());

@@ -172,4 +172,101 @@ bool erodeWalkableSpace(int radius, rcCompactHeightfield& field) {
     return true;
 }
 
+bool buildEdgeDistances(rcCompactHeightfield& field) {
+    const int w = field.width, h = field.height;
+    const rcCompactCell* cells = field.cells;
+    const rcCompactSpan* spans = field.spans;
+    const unsigned char* areas = field.areas;
+    const std::size_t n = static_cast<std::size_t>(field.spanCount);
+    if (field.dist) {
+        rcFree(field.dist);
+        field.dist = nullptr;
+    }
+    auto* blurred = static_cast<unsigned short*>(rcAlloc(sizeof(unsigned short) * std::max<std::size_t>(n, 1), RC_ALLOC_PERM));
+    if (!blurred) return false;
+    std::vector<unsigned short> dist(n, 0xffff);
+    const auto neighbour = [&](int x, int y, const rcCompactSpan& s, int dir) {
+        return static_cast<int>(cells[(x + rcGetDirOffsetX(dir)) + (y + rcGetDirOffsetY(dir)) * w].index) + rcGetCon(s, dir);
+    };
+
+    // Distance 0 on spans with a side that leads to no span of the same area.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const rcCompactCell& c = cells[x + y * w];
+            for (int i = static_cast<int>(c.index), ni = static_cast<int>(c.index + c.count); i < ni; ++i) {
+                const rcCompactSpan& s = spans[i];
+                int same = 0;
+                for (int dir = 0; dir < 4; ++dir)
+                    if (rcGetCon(s, dir) != RC_NOT_CONNECTED && areas[neighbour(x, y, s, dir)] == areas[i]) ++same;
+                if (same != 4) dist[static_cast<std::size_t>(i)] = 0;
+            }
+        }
+
+    // The two chamfer sweeps, as in erodeWalkableSpace, on 16-bit distances.
+    const auto relax = [&](int i, int x, int y, int dir, int diagDir) {
+        const rcCompactSpan& s = spans[i];
+        if (rcGetCon(s, dir) == RC_NOT_CONNECTED) return;
+        const int ai = neighbour(x, y, s, dir);
+        unsigned short& d = dist[static_cast<std::size_t>(i)];
+        if (dist[static_cast<std::size_t>(ai)] + 2 < d) d = static_cast<unsigned short>(dist[static_cast<std::size_t>(ai)] + 2);
+        const rcCompactSpan& as = spans[ai];
+        if (rcGetCon(as, diagDir) == RC_NOT_CONNECTED) return;
+        const int aai = neighbour(x + rcGetDirOffsetX(dir), y + rcGetDirOffsetY(dir), as, diagDir);
+        if (dist[static_cast<std::size_t>(aai)] + 3 < d) d = static_cast<unsigned short>(dist[static_cast<std::size_t>(aai)] + 3);
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const rcCompactCell& c = cells[x + y * w];
+            for (int i = static_cast<int>(c.index), ni = static_cast<int>(c.index + c.count); i < ni; ++i) {
+                relax(i, x, y, 0, 3);
+                relax(i, x, y, 3, 2);
+            }
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            const rcCompactCell& c = cells[x + y * w];
+            for (int i = static_cast<int>(c.index), ni = static_cast<int>(c.index + c.count); i < ni; ++i) {
+                relax(i, x, y, 2, 1);
+                relax(i, x, y, 1, 0);
+            }
+        }
+    unsigned short maxDist = 0;
+    for (unsigned short d : dist) maxDist = std::max(maxDist, d);
+    field.maxDistance = maxDist;
+
+    // Smoothing: the mean of the span and its eight neighbours, a missing neighbour counting as
+    // the span itself.
+    constexpr int kSmoothAbove = 2;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const rcCompactCell& c = cells[x + y * w];
+            for (int i = static_cast<int>(c.index), ni = static_cast<int>(c.index + c.count); i < ni; ++i) {
+                const int cd = dist[static_cast<std::size_t>(i)];
+                if (cd <= kSmoothAbove) {
+                    blurred[i] = static_cast<unsigned short>(cd);
+                    continue;
+                }
+                const rcCompactSpan& s = spans[i];
+                int sum = cd;
+                for (int dir = 0; dir < 4; ++dir) {
+                    if (rcGetCon(s, dir) == RC_NOT_CONNECTED) {
+                        sum += cd * 2;
+                        continue;
+                    }
+                    const int ai = neighbour(x, y, s, dir);
+                    sum += dist[static_cast<std::size_t>(ai)];
+                    const rcCompactSpan& as = spans[ai];
+                    const int dir2 = (dir + 1) & 3;
+                    if (rcGetCon(as, dir2) != RC_NOT_CONNECTED)
+                        sum += dist[static_cast<std::size_t>(neighbour(x + rcGetDirOffsetX(dir), y + rcGetDirOffsetY(dir), as, dir2))];
+                    else
+                        sum += cd;
+                }
+                blurred[i] = static_cast<unsigned short>((sum + 5) / 9);
+            }
+        }
+    field.dist = blurred;
+    return true;
+}
+
 }  // namespace shadeon::detail

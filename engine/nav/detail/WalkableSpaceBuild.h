@@ -18,4 +18,9 @@ bool buildWalkableSpace(const SpanColumns& columns, const VoxelGrid& grid, int c
 // False when memory runs out.
 bool erodeWalkableSpace(int radius, rcCompactHeightfield& field);
 
+// Sets `field`'s distance of each span to the nearest edge of its area (2 a cell along an axis,
+// 3 diagonally), smoothed over its eight neighbours where it exceeds 2, and its largest distance
+// before smoothing. False when memory runs out.
+bool buildEdgeDistances(rcCompactHeightfield& field);
+
 }  // namespace shadeon::detail

@@ -1,4 +1,5 @@
-// Our voxel passes (triangles to spans, the span filters, the walkable space and its erosion)
+// Our voxel passes (triangles to spans, the span filters, the walkable space, its erosion and
+// its distances to edges)
 // against Recast's own functions on the same grids: every span, link and area must be the same,
 // since the tiles built from them are cached and the agents' paths follow them.
 #include <gtest/gtest.h>
@@ -98,7 +99,7 @@ rcCompactHeightfield* recastField(const Case& c, rcHeightfield& hf, std::vector<
     return chf;
 }
 
-TEST(VoxelPassesTest, SpansLinksAndAreasAreRecasts) {
+TEST(VoxelPassesTest, SpansLinksAreasAndDistancesAreRecasts) {
 #if defined(__aarch64__)
     GTEST_SKIP() << "Debian's arm64 Recast rounds with fused multiply-adds, this build without";
 #endif
@@ -162,6 +163,12 @@ TEST(VoxelPassesTest, SpansLinksAndAreasAreRecasts) {
         for (int i = 0; i < ours->spanCount; ++i) kept += ours->areas[i] != 0;
         EXPECT_GT(kept, 50);
         sameField("eroded");
+
+        ASSERT_TRUE(rcBuildDistanceField(&ctx, *expected));
+        ASSERT_TRUE(detail::buildEdgeDistances(*ours));
+        EXPECT_EQ(ours->maxDistance, expected->maxDistance);
+        EXPECT_GT(ours->maxDistance, 6);
+        for (int i = 0; i < ours->spanCount; ++i) ASSERT_EQ(ours->dist[i], expected->dist[i]) << "span " << i;
 
         rcFreeCompactHeightfield(ours);
         rcFreeCompactHeightfield(expected);
