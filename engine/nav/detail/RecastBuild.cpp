@@ -21,6 +21,7 @@
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
+#include "nav/detail/BuildWorkers.h"
 #include "nav/detail/Doorways.h"
 #include "nav/detail/NavMeshCache.h"
 #include "nav/detail/NavMeshData.h"
@@ -267,9 +268,10 @@ void addBuiltTiles(dtNavMesh& mesh, const rcConfig& cfg, const NavGeometry& g, c
                                                        static_cast<float>(cfg.borderSize) * cfg.cs, cfg.cs, tilesX, tilesY);
     std::vector<BuiltTile> built(static_cast<std::size_t>(tileTotal));
     std::atomic<int> next{0};
-    auto work = [&] {
+    auto work = [&](int) {
+        // Each worker keeps its scratch memory from build to build.
+        thread_local TileScratch scratch;
         rcContext ctx(false);
-        TileScratch scratch;
         for (int i = next++; i < tileTotal; i = next++) {
             const int t = order[static_cast<std::size_t>(i)];
             BuiltTile& b = built[static_cast<std::size_t>(t)];
@@ -280,11 +282,7 @@ void addBuiltTiles(dtNavMesh& mesh, const rcConfig& cfg, const NavGeometry& g, c
             }
         }
     };
-    const int workers = std::min(tileTotal, buildThreads());
-    std::vector<std::thread> threads;
-    for (int w = 1; w < workers; ++w) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
+    runOnBuildWorkers(std::min(tileTotal, buildThreads()), work);
     for (int t = 0; t < tileTotal; ++t) {
         BuiltTile& b = built[static_cast<std::size_t>(t)];
         if (b.error) std::rethrow_exception(b.error);
