@@ -104,6 +104,20 @@ void SpanColumns::dropLedgesAndLowCeilings(int clearance, int climb) {
         for (int x = 0; x < width_; ++x) {
             const int c = x + y * width_;
             Span* const end = columnEnd(c);
+            // Per side, the neighbour's spans (none when off the grid) and the first one whose
+            // open space above may still leave room beside the span: spans go up the column, so
+            // one left behind for a span is of no use to the spans above it either.
+            const Span* first[4];
+            const Span* from[4];
+            const Span* last[4];
+            bool inside[4];
+            for (int dir = 0; dir < 4; ++dir) {
+                const int nx = x + kDirX[dir], ny = y + kDirY[dir];
+                inside[dir] = nx >= 0 && ny >= 0 && nx < width_ && ny < height_;
+                const int n = inside[dir] ? nx + ny * width_ : c;
+                first[dir] = from[dir] = columnBegin(n);
+                last[dir] = columnEnd(n);
+            }
             for (Span* s = columnBegin(c); s != end; ++s) {
                 if (s->area == 0) continue;
                 const int bot = s->smax;
@@ -117,21 +131,20 @@ void SpanColumns::dropLedgesAndLowCeilings(int clearance, int climb) {
                 bool ledge = false;
                 int lowest = s->smax, highest = s->smax;
                 for (int dir = 0; dir < 4 && !ledge; ++dir) {
-                    const int nx = x + kDirX[dir], ny = y + kDirY[dir];
-                    if (nx < 0 || ny < 0 || nx >= width_ || ny >= height_) {
+                    if (!inside[dir]) {
                         ledge = -climb - bot < -climb;
                         continue;
                     }
-                    const int n = nx + ny * width_;
-                    const Span* ns = columnBegin(n);
-                    const Span* const nend = columnEnd(n);
+                    const Span* const nend = last[dir];
                     // The space below the neighbour's first span counts as a floor far below.
-                    const int firstTop = ns != nend ? static_cast<int>(ns->smin) : kOpenTop;
+                    const int firstTop = first[dir] != nend ? static_cast<int>(first[dir]->smin) : kOpenTop;
                     if (std::min(top, firstTop) - std::max(bot, -climb) > clearance && -climb - bot < -climb) {
                         ledge = true;
                         continue;
                     }
-                    for (; ns != nend; ++ns) {
+                    const Span*& ns0 = from[dir];
+                    while (ns0 + 1 < nend && static_cast<int>(ns0[1].smin) - bot <= clearance) ++ns0;
+                    for (const Span* ns = ns0; ns != nend; ++ns) {
                         const int nbot = ns->smax;
                         // Floors this high leave no room under the span's ceiling, nor do higher ones.
                         if (nbot >= top - clearance) break;
