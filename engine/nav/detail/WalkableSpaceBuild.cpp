@@ -67,31 +67,44 @@ bool buildWalkableSpace(const SpanColumns& columns, const VoxelGrid& grid, int c
     }
 
     // Each span's link to the first span of each neighbouring column with room for an agent
-    // between the two floors and ceilings and a step within the climb.
+    // between the two floors and ceilings and a step within the climb. Floors go up a column, so
+    // a neighbour's floor more than a climb below one span is so for the spans above it too: each
+    // side's walk starts where the last one's did.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const rcCompactCell& cell = out.cells[x + y * w];
+            int from[4], end[4], base[4];
+            for (int dir = 0; dir < 4; ++dir) {
+                const int nx = x + rcGetDirOffsetX(dir), ny = y + rcGetDirOffsetY(dir);
+                if (nx >= 0 && ny >= 0 && nx < w && ny < h) {
+                    const rcCompactCell& nc = out.cells[nx + ny * w];
+                    base[dir] = from[dir] = static_cast<int>(nc.index);
+                    end[dir] = static_cast<int>(nc.index + nc.count);
+                } else {
+                    base[dir] = from[dir] = end[dir] = 0;
+                }
+            }
             for (int i = static_cast<int>(cell.index), ni = static_cast<int>(cell.index + cell.count); i < ni; ++i) {
                 rcCompactSpan& s = out.spans[i];
+                const int sy = s.y, stop = s.y + s.h;
                 unsigned con = 0;
                 for (int dir = 0; dir < 4; ++dir) {
                     int link = RC_NOT_CONNECTED;
-                    const int nx = x + rcGetDirOffsetX(dir), ny = y + rcGetDirOffsetY(dir);
-                    if (nx >= 0 && ny >= 0 && nx < w && ny < h) {
-                        const rcCompactCell& nc = out.cells[nx + ny * w];
-                        const int sy = s.y, stop = s.y + s.h;
-                        for (int k = static_cast<int>(nc.index), nk = static_cast<int>(nc.index + nc.count); k < nk; ++k) {
-                            const rcCompactSpan& ns = out.spans[k];
-                            // Floors go up the column: past a climb above, none is reachable.
-                            if (ns.y > sy + climb) break;
-                            const int bot = std::max<int>(sy, ns.y);
-                            const int top = std::min<int>(stop, ns.y + ns.h);
-                            if (top - bot >= clearance && std::abs(static_cast<int>(ns.y) - sy) <= climb) {
-                                const int layer = k - static_cast<int>(nc.index);
-                                if (layer > kMaxLinkLayer) continue;
-                                link = layer;
-                                break;
-                            }
+                    int k = from[dir];
+                    const int nk = end[dir];
+                    while (k < nk && out.spans[k].y + climb < sy) ++k;
+                    from[dir] = k;
+                    for (; k < nk; ++k) {
+                        const rcCompactSpan& ns = out.spans[k];
+                        // Past a climb above, no floor is reachable.
+                        if (ns.y > sy + climb) break;
+                        const int bot = std::max<int>(sy, ns.y);
+                        const int top = std::min<int>(stop, ns.y + ns.h);
+                        if (top - bot >= clearance) {
+                            const int layer = k - base[dir];
+                            if (layer > kMaxLinkLayer) continue;
+                            link = layer;
+                            break;
                         }
                     }
                     con |= static_cast<unsigned>(link) << (dir * 6);
