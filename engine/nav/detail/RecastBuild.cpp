@@ -112,7 +112,6 @@ int buildThreads() {
     return std::clamp(cores, 1, kMaxBuildThreads);
 }
 
-// One tile's polygons as Detour tile data, or null when the tile has no walkable ground.
 // What a worker keeps from tile to tile, so that its memory is taken once.
 struct TileScratch {
     std::vector<int> triangles;
@@ -120,6 +119,7 @@ struct TileScratch {
     SpanColumns columns;
 };
 
+// One tile's polygons as Detour tile data, or null when the tile has no walkable ground.
 unsigned char* buildTile(rcContext& ctx, TileScratch& scratch, const rcConfig& base, const NavGeometry& g, const NavBuildSettings& s,
                          const std::vector<LeafPlan>& leaves, int tx, int ty, const float* meshMin, int& dataSize) {
     rcConfig cfg = base;
