@@ -21,9 +21,14 @@
 #include <recastnavigation/DetourNavMeshBuilder.h>
 #include <recastnavigation/Recast.h>
 
+#include "nav/detail/BuildWorkers.h"
 #include "nav/detail/Doorways.h"
 #include "nav/detail/NavMeshCache.h"
 #include "nav/detail/NavMeshData.h"
+#include "nav/detail/SpanColumns.h"
+#include "nav/detail/TileOrder.h"
+#include "nav/detail/TriangleVoxeliser.h"
+#include "nav/detail/WalkableSpaceBuild.h"
 
 namespace shadeon::detail {
 
@@ -107,8 +112,15 @@ int buildThreads() {
     return std::clamp(cores, 1, kMaxBuildThreads);
 }
 
+// What a worker keeps from tile to tile, so that its memory is taken once.
+struct TileScratch {
+    std::vector<int> triangles;
+    std::vector<unsigned char> areas;
+    SpanColumns columns;
+};
+
 // One tile's polygons as Detour tile data, or null when the tile has no walkable ground.
-unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry& g, const NavBuildSettings& s,
+unsigned char* buildTile(rcContext& ctx, TileScratch& scratch, const rcConfig& base, const NavGeometry& g, const NavBuildSettings& s,
                          const std::vector<LeafPlan>& leaves, int tx, int ty, const float* meshMin, int& dataSize) {
     rcConfig cfg = base;
     const float tileWidth = static_cast<float>(cfg.tileSize) * cfg.cs;
@@ -129,11 +141,11 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry
     const int* tris = g.triangles().data();
     const int ntris = static_cast<int>(g.triangleCount());
 
-    RcPtr<rcHeightfield, rcFreeHeightField> solid(rcAllocHeightfield());
-    check(rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch), "heightfield");
     // Only the triangles that reach into the tile (with its border) are voxelised.
-    std::vector<unsigned char> areas;
-    std::vector<int> local;
+    std::vector<unsigned char>& areas = scratch.areas;
+    std::vector<int>& local = scratch.triangles;
+    areas.clear();
+    local.clear();
     for (int t = 0; t < ntris; ++t) {
         float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
         for (int k = 0; k < 3; ++k)
@@ -149,16 +161,18 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry
     const int nlocal = static_cast<int>(local.size() / 3);
     areas.assign(static_cast<std::size_t>(nlocal), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, local.data(), nlocal, areas.data());
-    check(rcRasterizeTriangles(&ctx, verts, nverts, local.data(), areas.data(), nlocal, *solid, cfg.walkableClimb),
-          "rasterise");
 
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    const VoxelGrid grid{{cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]}, {cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]}, cfg.cs, cfg.ch};
+    SpanColumns& solid = scratch.columns;
+    solid.reset(cfg.width, cfg.height);
+    voxeliseTriangles(verts, local.data(), areas.data(), nlocal, grid, cfg.walkableClimb, solid);
+    solid.seal();
+    solid.keepLowObstaclesWalkable(cfg.walkableClimb);
+    solid.dropLedgesAndLowCeilings(cfg.walkableHeight, cfg.walkableClimb);
 
     RcPtr<rcCompactHeightfield, rcFreeCompactHeightfield> chf(rcAllocCompactHeightfield());
-    check(rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf), "compact heightfield");
-    check(rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf), "erode");
+    check(buildWalkableSpace(solid, grid, cfg.walkableHeight, cfg.walkableClimb, *chf), "compact heightfield");
+    check(erodeWalkableSpace(cfg.walkableRadius, *chf), "erode");
     // The ground a door leaf stands on, and an agent radius around it, becomes its doorway.
     for (const LeafPlan& leaf : leaves)
         for (const Footprint& f : leaf.boxes) {
@@ -166,7 +180,7 @@ unsigned char* buildTile(rcContext& ctx, const rcConfig& base, const NavGeometry
             f.corners(s.agentRadius, corners);
             rcMarkConvexPolyArea(&ctx, corners, 4, f.minY - s.agentClimb, f.maxY, leaf.area, *chf);
         }
-    check(rcBuildDistanceField(&ctx, *chf), "distance field");
+    check(buildEdgeDistances(*chf), "distance field");
     check(rcBuildRegions(&ctx, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea), "regions");
 
     RcPtr<rcContourSet, rcFreeContourSet> cset(rcAllocContourSet());
@@ -246,27 +260,29 @@ void collectDoorways(const NavGeometry& g, const NavBuildSettings& s, const std:
 // `blobs`, keeps a copy of each tile's data as built.
 void addBuiltTiles(dtNavMesh& mesh, const rcConfig& cfg, const NavGeometry& g, const NavBuildSettings& s,
                    const std::vector<LeafPlan>& leaves, int tilesX, int tilesY, const float* meshMin, NavTileBlobs* blobs) {
-    // The tiles are built on worker threads, each with its own Recast context, and handed to
-    // Detour afterwards in row order, so the mesh is the same as one built tile after tile.
+    // The tiles are built on worker threads, each with its own Recast context, costliest first,
+    // and handed to Detour afterwards in row order, so the mesh is the same as one built tile
+    // after tile.
     const int tileTotal = tilesX * tilesY;
+    const std::vector<int> order = tilesCostliestFirst(g, meshMin, static_cast<float>(cfg.tileSize) * cfg.cs,
+                                                       static_cast<float>(cfg.borderSize) * cfg.cs, cfg.cs, tilesX, tilesY);
     std::vector<BuiltTile> built(static_cast<std::size_t>(tileTotal));
     std::atomic<int> next{0};
-    auto work = [&] {
+    auto work = [&](int) {
+        // Each worker keeps its scratch memory from build to build.
+        thread_local TileScratch scratch;
         rcContext ctx(false);
-        for (int t = next++; t < tileTotal; t = next++) {
+        for (int i = next++; i < tileTotal; i = next++) {
+            const int t = order[static_cast<std::size_t>(i)];
             BuiltTile& b = built[static_cast<std::size_t>(t)];
             try {
-                b.data = buildTile(ctx, cfg, g, s, leaves, t % tilesX, t / tilesX, meshMin, b.size);
+                b.data = buildTile(ctx, scratch, cfg, g, s, leaves, t % tilesX, t / tilesX, meshMin, b.size);
             } catch (...) {
                 b.error = std::current_exception();
             }
         }
     };
-    const int workers = std::min(tileTotal, buildThreads());
-    std::vector<std::thread> threads;
-    for (int w = 1; w < workers; ++w) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
+    runOnBuildWorkers(std::min(tileTotal, buildThreads()), work);
     for (int t = 0; t < tileTotal; ++t) {
         BuiltTile& b = built[static_cast<std::size_t>(t)];
         if (b.error) std::rethrow_exception(b.error);
