@@ -144,6 +144,7 @@ void BulletBackend::addObject(ColliderEntry& e) {
         e.inVolumePhase = true;
         ++volumeCount_;
         updateBounds(e);
+        enterQueryTree(e);
         ++treeInsertions_;
         return;
     }
@@ -164,12 +165,14 @@ void BulletBackend::addObject(ColliderEntry& e) {
     e.object.forceActivationState(activation);
     dynamics_->addCollisionObject(&e.object, group, mask);
     updateBounds(e);
+    enterQueryTree(e);
     ++treeInsertions_;
 }
 
 void BulletBackend::removeObject(ColliderEntry& e) {
     btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
     if (!proxy) return;
+    leaveQueryTree(e);
     if (e.inVolumePhase) {
         volumePhase_->destroyProxy(proxy, dispatcher_.get());
         e.object.setBroadphaseHandle(nullptr);
@@ -185,12 +188,32 @@ void BulletBackend::updateBounds(ColliderEntry& e) {
     if (!proxy) return;
     if (!e.inVolumePhase) {
         dynamics_->updateSingleAabb(&e.object);
-        return;
+    } else {
+        btVector3 min, max;
+        e.object.getCollisionShape()->getAabb(e.object.getWorldTransform(), min, max);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        volumePhase_->setAabb(proxy, min - threshold, max + threshold, dispatcher_.get());
     }
-    btVector3 min, max;
-    e.object.getCollisionShape()->getAabb(e.object.getWorldTransform(), min, max);
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    volumePhase_->setAabb(proxy, min - threshold, max + threshold, dispatcher_.get());
+    if (e.querySlot >= 0) queryTreeOf(e).move(e.querySlot, proxy->m_aabbMin.m_floats, proxy->m_aabbMax.m_floats);
+}
+
+void BulletBackend::enterQueryTree(ColliderEntry& e) {
+    const btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
+    if (!proxy || e.querySlot >= 0) return;
+    e.querySlot = queryTreeOf(e).insert(&e, proxy->m_aabbMin.m_floats, proxy->m_aabbMax.m_floats);
+}
+
+void BulletBackend::leaveQueryTree(ColliderEntry& e) {
+    if (e.querySlot < 0) return;
+    queryTreeOf(e).remove(e.querySlot);
+    e.querySlot = -1;
+}
+
+std::pair<const QueryTree*, const QueryTree*> BulletBackend::rayTrees(const QueryFilter& filter) {
+    solidTree_.prepare();
+    if (!volumesSeenBy(filter)) return {&solidTree_, nullptr};
+    volumeTree_.prepare();
+    return {&solidTree_, &volumeTree_};
 }
 
 void BulletBackend::updateRole(ColliderEntry& e) {

@@ -18,6 +18,8 @@
 #include "physics/RayHit.h"
 #include "physics/detail/DbvtWalk.h"
 #include "physics/detail/Geometry.h"
+#include "physics/detail/QueryTree.h"
+#include "physics/detail/QueryWalk.h"
 #include "physics/detail/ShapeDesc.h"
 
 namespace shadeon {
@@ -69,6 +71,7 @@ struct ColliderEntry {
     bool controller = false;
     bool trigger = false;
     bool inVolumePhase = false;  // its proxy lives in the volumes' broadphase
+    int querySlot = -1;          // its box in the query tree of its broadphase (-1: none)
     BodyEntry* body = nullptr;
     Geometry geometry;
     BulletBackend& backend;
@@ -266,6 +269,13 @@ private:
     void addObject(ColliderEntry& e);
     void removeObject(ColliderEntry& e);
     void updateBounds(ColliderEntry& e);
+    // The query trees follow the broadphase boxes of the colliders.
+    QueryTree& queryTreeOf(const ColliderEntry& e) { return e.inVolumePhase ? volumeTree_ : solidTree_; }
+    void enterQueryTree(ColliderEntry& e);
+    void leaveQueryTree(ColliderEntry& e);
+    // The prepared trees a ray query with `filter` walks: the solid colliders', and the volumes'
+    // when it may see triggers (else null).
+    std::pair<const QueryTree*, const QueryTree*> rayTrees(const QueryFilter& filter);
     // The volumes' broadphase when a query with `filter` may see triggers, else null.
     const btDbvtBroadphase* volumesSeenBy(const QueryFilter& filter) const {
         return filter.triggers && !filter.mover && volumeCount_ > 0 ? volumePhase_.get() : nullptr;
@@ -328,6 +338,10 @@ private:
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes_;
 
     DbvtWalk walk_;
+    // Ray queries walk these instead of Bullet's trees: one for broadphase_'s colliders, one for
+    // the volumes'. They hold the same boxes as the proxies.
+    QueryTree solidTree_, volumeTree_;
+    QueryWalk rayWalk_;
     // Broadphase insertions since its trees were last rebuilt; many of them leave poor trees.
     int treeInsertions_ = 0;
     std::vector<ColliderEntry*> candidates_;

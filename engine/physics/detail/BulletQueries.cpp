@@ -172,9 +172,9 @@ bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const Quer
     float bestDistance = maxDistance;
     Vec3 bestNormal;
     int bestTriangle = -1;
-    walk_.ray(*broadphase_, origin, dir, maxDistance, [&](const btBroadphaseProxy* proxy, float reach) {
-        const ColliderEntry* e = colliderOf(proxy);
-        if (!e || !filter.accepts(*e)) return reach;
+    const auto [solids, volumes] = rayTrees(filter);
+    rayWalk_.ray({solids, volumes}, origin, dir, maxDistance, [&](const ColliderEntry* e, float reach) {
+        if (!filter.accepts(*e)) return reach;
         float d = 0;
         Vec3 n;
         int triangle = -1;
@@ -185,7 +185,7 @@ bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const Quer
         bestNormal = n;
         bestTriangle = triangle;
         return d;
-    }, volumesSeenBy(filter));
+    });
     if (!best) return false;
     if (hit) {
         *hit = RayHit{};
@@ -200,16 +200,16 @@ bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const Quer
 
 std::vector<RayHit> BulletBackend::rayCastAll(Vec3 origin, Vec3 dir, float maxDistance, const QueryFilter& filter) {
     std::vector<std::pair<RayHit, uint64_t>> found;
-    walk_.ray(*broadphase_, origin, dir, maxDistance, [&](const btBroadphaseProxy* proxy, float reach) {
-        const ColliderEntry* e = colliderOf(proxy);
-        if (!e || !filter.accepts(*e)) return reach;
+    const auto [solids, volumes] = rayTrees(filter);
+    rayWalk_.ray({solids, volumes}, origin, dir, maxDistance, [&](const ColliderEntry* e, float reach) {
+        if (!filter.accepts(*e)) return reach;
         RayHit h;
         if (!rayEntry(*e, origin, dir, reach, h.distance, h.normal, h.triangleIndex)) return reach;
         h.point = origin + dir * h.distance;
         fillHit(*e, h);
         found.emplace_back(h, e->order);
         return reach;
-    }, volumesSeenBy(filter));
+    });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.first.distance != b.first.distance ? a.first.distance < b.first.distance : a.second < b.second;
     });
