@@ -194,27 +194,23 @@ void BulletBackend::updateBounds(ColliderEntry& e) {
         const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
         volumePhase_->setAabb(proxy, min - threshold, max + threshold, dispatcher_.get());
     }
-    if (e.querySlot >= 0) queryTreeOf(e).move(e.querySlot, proxy->m_aabbMin.m_floats, proxy->m_aabbMax.m_floats);
+    if (e.queryTree) e.queryTree->move(e.querySlot, proxy->m_aabbMin.m_floats, proxy->m_aabbMax.m_floats);
 }
 
 void BulletBackend::enterQueryTree(ColliderEntry& e) {
     const btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
-    if (!proxy || e.querySlot >= 0) return;
-    e.querySlot = queryTreeOf(e).insert(&e, proxy->m_aabbMin.m_floats, proxy->m_aabbMax.m_floats);
+    if (!proxy || e.queryTree) return;
+    e.queryTree = e.inVolumePhase ? &volumeTree_ : e.controller || e.body ? &movingTree_ : &solidTree_;
+    e.querySlot = e.queryTree->insert(&e, proxy->m_aabbMin.m_floats, proxy->m_aabbMax.m_floats);
 }
 
 void BulletBackend::leaveQueryTree(ColliderEntry& e) {
-    if (e.querySlot < 0) return;
-    queryTreeOf(e).remove(e.querySlot);
+    if (!e.queryTree) return;
+    e.queryTree->remove(e.querySlot);
+    e.queryTree = nullptr;
     e.querySlot = -1;
 }
 
-std::pair<const QueryTree*, const QueryTree*> BulletBackend::rayTrees(const QueryFilter& filter) {
-    solidTree_.prepare();
-    if (!volumesSeenBy(filter)) return {&solidTree_, nullptr};
-    volumeTree_.prepare();
-    return {&solidTree_, &volumeTree_};
-}
 
 void BulletBackend::updateRole(ColliderEntry& e) {
     removeObject(e);

@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "core/Layers.h"
 #include "core/Ref.h"
 #include "core/SceneObject.h"
 #include "math/Quat.h"
@@ -71,7 +72,8 @@ struct ColliderEntry {
     bool controller = false;
     bool trigger = false;
     bool inVolumePhase = false;  // its proxy lives in the volumes' broadphase
-    int querySlot = -1;          // its box in the query tree of its broadphase (-1: none)
+    QueryTree* queryTree = nullptr;  // the query tree holding its box, if any
+    int querySlot = -1;              // its box there
     BodyEntry* body = nullptr;
     Geometry geometry;
     BulletBackend& backend;
@@ -145,7 +147,15 @@ struct QueryFilter {
     const ColliderEntry* mover = nullptr;
     // Colliders moving with this body are not seen (a vehicle's wheels looking for ground).
     const BodyEntry* skipBody = nullptr;
-    bool accepts(const ColliderEntry& e) const;
+    bool accepts(const ColliderEntry& e) const {
+        if (mover) return acceptsForMover(e);
+        if (!(mask & Layers::maskOf(e.layer()))) return false;
+        if (skipBody && e.body == skipBody) return false;
+        return triggers || !e.trigger;
+    }
+
+private:
+    bool acceptsForMover(const ColliderEntry& e) const;
 };
 
 // The colliders a controller may meet during one move: the broadphase walked once over a box
@@ -270,12 +280,20 @@ private:
     void removeObject(ColliderEntry& e);
     void updateBounds(ColliderEntry& e);
     // The query trees follow the broadphase boxes of the colliders.
-    QueryTree& queryTreeOf(const ColliderEntry& e) { return e.inVolumePhase ? volumeTree_ : solidTree_; }
     void enterQueryTree(ColliderEntry& e);
     void leaveQueryTree(ColliderEntry& e);
-    // The prepared trees a ray query with `filter` walks: the solid colliders', and the volumes'
-    // when it may see triggers (else null).
-    std::pair<const QueryTree*, const QueryTree*> rayTrees(const QueryFilter& filter);
+    // The prepared trees a ray query with `filter` walks: the volumes' only when it may see
+    // triggers (else null).
+    struct RayTrees {
+        const QueryTree *solids, *moving, *volumes;
+    };
+    RayTrees rayTrees(const QueryFilter& filter) {
+        solidTree_.prepare();
+        movingTree_.prepare();
+        if (!volumesSeenBy(filter)) return {&solidTree_, &movingTree_, nullptr};
+        volumeTree_.prepare();
+        return {&solidTree_, &movingTree_, &volumeTree_};
+    }
     // The volumes' broadphase when a query with `filter` may see triggers, else null.
     const btDbvtBroadphase* volumesSeenBy(const QueryFilter& filter) const {
         return filter.triggers && !filter.mover && volumeCount_ > 0 ? volumePhase_.get() : nullptr;
@@ -338,9 +356,11 @@ private:
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes_;
 
     DbvtWalk walk_;
-    // Ray queries walk these instead of Bullet's trees: one for broadphase_'s colliders, one for
-    // the volumes'. They hold the same boxes as the proxies.
-    QueryTree solidTree_, volumeTree_;
+    // Ray queries walk these instead of Bullet's trees; they hold the same boxes as the proxies.
+    // broadphase_'s colliders are split in two: those that stand still unless a script moves
+    // them, and those that move all the time (controllers, colliders of bodies), so that the
+    // movers' refits and rebuilds leave the larger tree alone. Triggers have the third.
+    QueryTree solidTree_, movingTree_, volumeTree_;
     QueryWalk rayWalk_;
     // Broadphase insertions since its trees were last rebuilt; many of them leave poor trees.
     int treeInsertions_ = 0;

@@ -16,16 +16,12 @@
 
 namespace shadeon::detail {
 
-bool QueryFilter::accepts(const ColliderEntry& e) const {
+bool QueryFilter::acceptsForMover(const ColliderEntry& e) const {
     const int layer = e.layer();
     if (!(mask & Layers::maskOf(layer))) return false;
-    if (mover) {
-        if (&e == mover || e.trigger) return false;
-        if (!mover->backend.layersCollide(mover->layer(), layer)) return false;
-        return !e.collider->transform().isChildOf(mover->collider->transform());
-    }
-    if (skipBody && e.body == skipBody) return false;
-    return triggers || !e.trigger;
+    if (&e == mover || e.trigger) return false;
+    if (!mover->backend.layersCollide(mover->layer(), layer)) return false;
+    return !e.collider->transform().isChildOf(mover->collider->transform());
 }
 
 namespace {
@@ -46,6 +42,9 @@ public:
     btScalar fraction = 1;
     int triangle = -1;
 };
+
+// A ray from a NaN or infinite origin would pass every box test and "hit" shapes at NaN distances.
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Where a ray enters and leaves an axis-aligned box; false when it misses.
 bool rayAabb(Vec3 o, Vec3 d, const btVector3& min, const btVector3& max, float& enter, float& exit) {
@@ -168,12 +167,13 @@ public:
 }  // namespace
 
 bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const QueryFilter& filter, RayHit* hit) {
+    if (!finite(origin)) return false;
     const ColliderEntry* best = nullptr;
     float bestDistance = maxDistance;
     Vec3 bestNormal;
     int bestTriangle = -1;
-    const auto [solids, volumes] = rayTrees(filter);
-    rayWalk_.ray({solids, volumes}, origin, dir, maxDistance, [&](const ColliderEntry* e, float reach) {
+    const RayTrees trees = rayTrees(filter);
+    rayWalk_.ray({trees.solids, trees.moving, trees.volumes}, origin, dir, maxDistance, [&](const ColliderEntry* e, float reach) {
         if (!filter.accepts(*e)) return reach;
         float d = 0;
         Vec3 n;
@@ -199,9 +199,10 @@ bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const Quer
 }
 
 std::vector<RayHit> BulletBackend::rayCastAll(Vec3 origin, Vec3 dir, float maxDistance, const QueryFilter& filter) {
+    if (!finite(origin)) return {};
     std::vector<std::pair<RayHit, uint64_t>> found;
-    const auto [solids, volumes] = rayTrees(filter);
-    rayWalk_.ray({solids, volumes}, origin, dir, maxDistance, [&](const ColliderEntry* e, float reach) {
+    const RayTrees trees = rayTrees(filter);
+    rayWalk_.ray({trees.solids, trees.moving, trees.volumes}, origin, dir, maxDistance, [&](const ColliderEntry* e, float reach) {
         if (!filter.accepts(*e)) return reach;
         RayHit h;
         if (!rayEntry(*e, origin, dir, reach, h.distance, h.normal, h.triangleIndex)) return reach;

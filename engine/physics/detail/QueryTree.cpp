@@ -83,6 +83,7 @@ int QueryTree::insert(ColliderEntry* entry, const float min[3], const float max[
     s.lane = static_cast<int8_t>(lane);
     ++live_;
     ++pending_;
+    changed_ = true;
     return slot;
 }
 
@@ -102,6 +103,7 @@ void QueryTree::move(int slot, const float min[3], const float max[3]) {
     if (s.node < builtNodes_) {
         markDirty(s.node);
         ++changes_;
+        changed_ = true;
     }
 }
 
@@ -111,6 +113,7 @@ void QueryTree::remove(int slot) {
     if (s.node < builtNodes_) {
         markDirty(s.node);
         ++changes_;
+        changed_ = true;
     }
     s = Slot{};
     freeSlots_.push_back(slot);
@@ -132,8 +135,9 @@ void QueryTree::refitUp(int32_t index) {
     }
 }
 
-void QueryTree::prepare() {
-    if (pending_ > std::max(16, builtLeaves_ / 16) || changes_ > builtLeaves_ / 4 + 16) {
+void QueryTree::update() {
+    changed_ = false;
+    if (pending_ > std::max(16, builtLeaves_ / 16) || changes_ > builtLeaves_ + 16) {
         rebuild();
         return;
     }

@@ -37,7 +37,9 @@ public:
     void move(int slot, const float min[3], const float max[3]);
     void remove(int slot);
     // Brings the nodes up to date with the changes since the last call (see above).
-    void prepare();
+    void prepare() {
+        if (changed_) update();
+    }
 
     // The nodes a walk starts from (the built root, then the pending nodes); valid after prepare().
     const std::vector<int32_t>& roots() const { return roots_; }
@@ -63,6 +65,7 @@ private:
         float min[3], max[3];
     };
 
+    void update();
     void rebuild();
     int32_t build(int32_t* first, int32_t count, int32_t parentRef, Box& bounds);
     int32_t addNode(int32_t parentRef);
@@ -85,7 +88,7 @@ private:
     int builtLeaves_ = 0;           // leaves the last build placed
     int pending_ = 0;               // leaves added since
     int changes_ = 0;               // moves and removals of built leaves since the build
-    bool structureDirty_ = false;   // the roots list must be gathered again
+    bool changed_ = false;          // something changed since the last prepare()
     uint64_t builds_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // Ray casts, sweeps and overlap tests.
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "PhysicsFixture.h"
 
@@ -278,6 +279,20 @@ TEST_F(QueryTest, ChangesSinceThePreviousRayAreSeen) {
             return true;
         }, true);
         for (SceneObject* o : all) world.destroyNow(*o);
+    }
+}
+
+// A ray from nowhere (NaN or infinite origin) hits nothing, rather than a shape at NaN distance.
+TEST_F(QueryTest, RaysFromANonFiniteOriginHitNothing) {
+    sphere("Ball", {0, 0, 5});
+    object("Pill", {0, 0, 8}).addComponent<CapsuleCollider>();
+    box("Wall", {0, 0, 11});
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const Vec3 origin : {Vec3{nan, 0, 0}, Vec3{0, 0, nan}, Vec3{0, inf, 0}, Vec3{-inf, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << origin.x << " " << origin.y << " " << origin.z);
+        RayHit hit;
+        EXPECT_FALSE(physics.rayCast(origin, kAlongZ, hit));
+        EXPECT_TRUE(physics.rayCastAll(Ray{origin, kAlongZ}).empty());
     }
 }
 
