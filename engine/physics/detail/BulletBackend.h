@@ -158,13 +158,13 @@ private:
     bool acceptsForMover(const ColliderEntry& e) const;
 };
 
-// The colliders a controller may meet during one move: the broadphase walked once over a box
+// The colliders a controller may meet during one move: the query trees walked once over a box
 // around the move, each accepted collider with its tree box. A sweep that stays inside the box
 // picks its candidates from here, in the same order a walk of its own would find them.
 struct MoveNeighbourhood {
     bool built = false;
     btVector3 min, max;
-    std::vector<std::pair<ColliderEntry*, const btDbvtVolume*>> entries;
+    std::vector<std::pair<ColliderEntry*, QueryWalk::LeafBox>> entries;
     bool covers(const btVector3& lo, const btVector3& hi) const {
         return built && lo.x() >= min.x() && lo.y() >= min.y() && lo.z() >= min.z() && hi.x() <= max.x() &&
                hi.y() <= max.y() && hi.z() <= max.z();
@@ -287,6 +287,11 @@ private:
     struct RayTrees {
         const QueryTree *solids, *moving, *volumes;
     };
+    // The prepared trees of broadphase_'s colliders, for box walks.
+    void prepareSolidTrees() {
+        solidTree_.prepare();
+        movingTree_.prepare();
+    }
     RayTrees rayTrees(const QueryFilter& filter) {
         solidTree_.prepare();
         movingTree_.prepare();

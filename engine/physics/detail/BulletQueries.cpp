@@ -266,9 +266,9 @@ void BulletBackend::gatherNeighbourhood(const btVector3& min, const btVector3& m
     near.min = min;
     near.max = max;
     near.built = true;
-    walk_.box(*broadphase_, min, max, [&](const btBroadphaseProxy* proxy, const btDbvtVolume& box) {
-        ColliderEntry* e = colliderOf(proxy);
-        if (e && filter.accepts(*e)) near.entries.emplace_back(e, &box);
+    prepareSolidTrees();
+    rayWalk_.box({&solidTree_, &movingTree_}, min.m_floats, max.m_floats, [&](ColliderEntry* e, const QueryWalk::LeafBox& box) {
+        if (filter.accepts(*e)) near.entries.emplace_back(e, box);
     });
 }
 
@@ -281,11 +281,11 @@ bool BulletBackend::sweepController(ColliderEntry& self, Vec3 centre, Vec3 dir, 
     candidates_.clear();
     if (near && near->covers(lo, hi)) {
         for (const auto& [e, box] : near->entries)
-            if (DbvtWalk::overlaps(*box, lo, hi)) candidates_.push_back(e);
+            if (box.overlaps(lo.m_floats, hi.m_floats)) candidates_.push_back(e);
     } else {
-        walk_.box(*broadphase_, lo, hi, [&](const btBroadphaseProxy* proxy, const btDbvtVolume&) {
-            ColliderEntry* e = colliderOf(proxy);
-            if (e && filter.accepts(*e)) candidates_.push_back(e);
+        prepareSolidTrees();
+        rayWalk_.box({&solidTree_, &movingTree_}, lo.m_floats, hi.m_floats, [&](ColliderEntry* e, const QueryWalk::LeafBox&) {
+            if (filter.accepts(*e)) candidates_.push_back(e);
         });
     }
 

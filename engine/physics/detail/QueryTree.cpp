@@ -137,23 +137,39 @@ void QueryTree::refitUp(int32_t index) {
 
 void QueryTree::update() {
     changed_ = false;
-    if (pending_ > std::max(16, builtLeaves_ / 16) || changes_ > builtLeaves_ + 16) {
+    if (pending_ > std::max(16, builtLeaves_ / 16)) {
         rebuild();
         return;
     }
-    if (dirty_.empty()) return;
-    if (dirty_.size() * 4 > static_cast<std::size_t>(builtNodes_)) {
-        // Many: every built node once, children before parents (a parent precedes its children).
-        for (int32_t i = builtNodes_ - 1; i > 0; --i) {
-            const int32_t parent = info_[static_cast<std::size_t>(i)].parent;
-            const Box b = unionOf(i);
-            setLane(parent >> 2, parent & 3, b.min, b.max);
+    if (!dirty_.empty()) {
+        if (dirty_.size() * 4 > static_cast<std::size_t>(builtNodes_)) {
+            // Many: every built node once, children before parents (a parent precedes its children).
+            for (int32_t i = builtNodes_ - 1; i > 0; --i) {
+                const int32_t parent = info_[static_cast<std::size_t>(i)].parent;
+                const Box b = unionOf(i);
+                setLane(parent >> 2, parent & 3, b.min, b.max);
+            }
+        } else {
+            for (int32_t index : dirty_) refitUp(index);
         }
-    } else {
-        for (int32_t index : dirty_) refitUp(index);
+        for (int32_t index : dirty_) info_[static_cast<std::size_t>(index)].dirty = false;
+        dirty_.clear();
     }
-    for (int32_t index : dirty_) info_[static_cast<std::size_t>(index)].dirty = false;
-    dirty_.clear();
+    // After about one change per leaf, a look at how much the refitted boxes have grown: a crowd
+    // milling about keeps its tree, one that has spread out gets a new one.
+    if (changes_ > builtLeaves_ + 16) {
+        changes_ = 0;
+        if (cost() > builtCost_ * 1.25f) rebuild();
+    }
+}
+
+float QueryTree::cost() const {
+    float sum = 0;
+    for (int32_t i = 0; i < builtNodes_; ++i) {
+        const Box b = unionOf(i);
+        sum += halfArea(b.min, b.max);
+    }
+    return sum;
 }
 
 void QueryTree::rebuild() {
@@ -173,6 +189,7 @@ void QueryTree::rebuild() {
     }
     builtNodes_ = static_cast<int32_t>(nodes_.size());
     builtLeaves_ = live_;
+    builtCost_ = cost();
     pending_ = 0;
     changes_ = 0;
 }

@@ -5,8 +5,8 @@
 //
 // Keeping it current: a box that moves is written into its node at once and the boxes above it
 // are refitted before the next query; a new box waits in a small pending node that every walk
-// also reads; a removed box leaves an empty lane. Once enough has changed since the tree was
-// built (pending boxes, or moves and removals against its size), the next query rebuilds it.
+// also reads; a removed box leaves an empty lane. The next query rebuilds the tree once enough
+// boxes wait, or once moves have grown its boxes by a quarter.
 #include <cstdint>
 #include <vector>
 
@@ -67,6 +67,8 @@ private:
 
     void update();
     void rebuild();
+    // The sum of the built nodes' surface areas: what a ray pays to walk the tree, roughly.
+    float cost() const;
     int32_t build(int32_t* first, int32_t count, int32_t parentRef, Box& bounds);
     int32_t addNode(int32_t parentRef);
     void setLane(int32_t node, int lane, const float min[3], const float max[3]);
@@ -87,7 +89,8 @@ private:
     int live_ = 0;                  // leaves in use
     int builtLeaves_ = 0;           // leaves the last build placed
     int pending_ = 0;               // leaves added since
-    int changes_ = 0;               // moves and removals of built leaves since the build
+    int changes_ = 0;               // moves and removals of built leaves since the last look
+    float builtCost_ = 0;           // cost() when built
     bool changed_ = false;          // something changed since the last prepare()
     uint64_t builds_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Walks query trees along a ray with a reusable stack: nearest boxes first, pruned by the
-// nearest hit found so far. Four child boxes are tested at once.
+// Walks query trees with reusable stacks: along a ray, nearest boxes first, pruned by the
+// nearest hit found so far; or over the boxes that overlap a box. Four child boxes are tested
+// at once.
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -89,7 +90,61 @@ public:
         }
     }
 
+    // A leaf's box as the tree holds it.
+    struct LeafBox {
+        float min[3], max[3];
+        // Whether it overlaps [lo, hi] (touching counts).
+        bool overlaps(const float lo[3], const float hi[3]) const {
+            return !(min[0] > hi[0] || max[0] < lo[0] || min[1] > hi[1] || max[1] < lo[1] || min[2] > hi[2] ||
+                     max[2] < lo[2]);
+        }
+    };
+
+    // Calls visit(entry, box) for every leaf box overlapping [lo, hi] (touching counts), every
+    // tree given (null ones skipped). The trees must be prepared.
+    template <class Visit>
+    void box(std::initializer_list<const QueryTree*> trees, const float lo[3], const float hi[3], Visit&& visit) {
+        nodes_.clear();
+        for (const QueryTree* tree : trees)
+            if (tree)
+                for (int32_t root : tree->roots()) nodes_.push_back(&tree->node(root));
+        while (!nodes_.empty()) {
+            const QueryTree::Node& n = *nodes_.back();
+            nodes_.pop_back();
+            for (unsigned hits = overlapping(n, lo, hi); hits; hits &= hits - 1) {
+                const int lane = __builtin_ctz(hits);
+                const int64_t child = n.child[lane];
+                if (child == 0) continue;  // an empty lane
+                if (QueryTree::isLeaf(child)) {
+                    const LeafBox b{{n.lo[0][lane], n.lo[1][lane], n.lo[2][lane]}, {n.hi[0][lane], n.hi[1][lane], n.hi[2][lane]}};
+                    visit(QueryTree::leafEntry(child), b);
+                } else {
+                    nodes_.push_back(QueryTree::childNode(n, child));
+                }
+            }
+        }
+    }
+
 private:
+    // Which of the node's children overlap [lo, hi]: per lane the comparisons of LeafBox::overlaps.
+    static unsigned overlapping(const QueryTree::Node& n, const float lo[3], const float hi[3]) {
+#if defined(__SSE2__)
+        __m128 apart = _mm_setzero_ps();
+        for (int a = 0; a < 3; ++a) {
+            apart = _mm_or_ps(apart, _mm_cmpgt_ps(_mm_load_ps(n.lo[a]), _mm_set1_ps(hi[a])));
+            apart = _mm_or_ps(apart, _mm_cmplt_ps(_mm_load_ps(n.hi[a]), _mm_set1_ps(lo[a])));
+        }
+        return ~static_cast<unsigned>(_mm_movemask_ps(apart)) & 0xfu;
+#else
+        unsigned hits = 0;
+        for (int lane = 0; lane < 4; ++lane) {
+            const LeafBox b{{n.lo[0][lane], n.lo[1][lane], n.lo[2][lane]}, {n.hi[0][lane], n.hi[1][lane], n.hi[2][lane]}};
+            if (b.overlaps(lo, hi)) hits |= 1u << lane;
+        }
+        return hits;
+#endif
+    }
+
     struct alignas(16) Ray {
         float o[4] = {};
         float inv[4] = {};
@@ -139,6 +194,7 @@ private:
     }
 
     std::vector<Step> stack_;
+    std::vector<const QueryTree::Node*> nodes_;
 };
 
 }  // namespace shadeon::detail

@@ -58,6 +58,15 @@ public:
         place(l, far);
         tree.move(l.slot, l.min, l.max);
     }
+    // A small step, as a character takes each frame.
+    void nudgeOne() {
+        if (ids_.empty()) return;
+        Leaf& l = leaves_[pick()];
+        const float step = std::uniform_real_distribution<float>(-0.05f, 0.05f)(rng_);
+        l.min[0] += step;
+        l.max[0] += step;
+        tree.move(l.slot, l.min, l.max);
+    }
     void removeOne() {
         if (ids_.empty()) return;
         const auto at = static_cast<std::size_t>(std::uniform_int_distribution<int>(0, static_cast<int>(ids_.size()) - 1)(rng_));
@@ -127,21 +136,22 @@ private:
 
 struct Mix {
     const char* name;
-    int adds, moves, farMoves, removes;
+    int adds, moves, farMoves, nudges, removes;
     bool rebuildsAgain;  // the changes are enough for the next query to rebuild
 };
 
 TEST(QueryTreeTest, WalksMatchTheBoxListAfterEveryKindOfChange) {
     const Mix mixes[] = {
-        {"a few additions wait in pending nodes", 5, 0, 0, 0, false},
-        {"many additions", 300, 0, 0, 0, true},
-        {"a few moves refit their branches", 0, 6, 0, 0, false},
-        {"many moves refit every node", 0, 300, 0, 0, false},
-        {"moves across the world", 0, 0, 40, 0, false},
-        {"moves enough for a rebuild", 0, 600, 0, 0, true},
-        {"removals", 0, 0, 0, 30, false},
-        {"removals and additions reusing their slots", 8, 0, 0, 8, false},
-        {"everything at once", 10, 20, 5, 10, false},
+        {"a few additions wait in pending nodes", 5, 0, 0, 0, 0, false},
+        {"many additions", 300, 0, 0, 0, 0, true},
+        {"a few moves refit their branches", 0, 6, 0, 0, 0, false},
+        {"many moves refit every node", 0, 300, 0, 0, 0, false},
+        {"moves across the world", 0, 0, 40, 0, 0, false},
+        {"moves enough to spoil the tree", 0, 600, 0, 0, 0, true},
+        {"many small steps keep the tree", 0, 0, 0, 2000, 0, false},
+        {"removals", 0, 0, 0, 0, 30, false},
+        {"removals and additions reusing their slots", 8, 0, 0, 0, 8, false},
+        {"everything at once", 10, 20, 5, 100, 10, false},
     };
     for (const Mix& mix : mixes) {
         SCOPED_TRACE(mix.name);
@@ -153,6 +163,10 @@ TEST(QueryTreeTest, WalksMatchTheBoxListAfterEveryKindOfChange) {
         for (int i = 0; i < mix.adds; ++i) m.add();
         for (int i = 0; i < mix.moves; ++i) m.moveOne(false);
         for (int i = 0; i < mix.farMoves; ++i) m.moveOne(true);
+        for (int i = 0; i < mix.nudges; ++i) {
+            m.nudgeOne();
+            if (i % 100 == 99) m.check(5);  // walks between the steps
+        }
         m.check(300);
         EXPECT_EQ(m.tree.builds(), mix.rebuildsAgain ? 2u : 1u);
         m.check(50);  // and again, with nothing changed since
