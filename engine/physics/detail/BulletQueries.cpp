@@ -64,8 +64,11 @@ bool rayAabb(Vec3 o, Vec3 d, const btVector3& min, const btVector3& max, float& 
     return true;
 }
 
-// The exact first contact of a ray with one collider.
-bool rayEntry(const ColliderEntry& e, Vec3 o, Vec3 d, float maxDistance, float& distance, Vec3& normal, int& triangle) {
+// The exact first contact of a ray with one collider within maxDistance. `length` is the whole
+// query's: a mesh is cast along the same stretch however far the query has got, so its answer
+// does not depend on the order the colliders are met in.
+bool rayEntry(const ColliderEntry& e, Vec3 o, Vec3 d, float maxDistance, float length, float& distance, Vec3& normal,
+              int& triangle) {
     const Geometry& g = e.geometry;
     switch (g.kind) {
         case ShapeKind::Box:
@@ -83,8 +86,8 @@ bool rayEntry(const ColliderEntry& e, Vec3 o, Vec3 d, float maxDistance, float& 
             const btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
             float enter = 0, exit = 0;
             if (!proxy || !rayAabb(o, d, proxy->m_aabbMin, proxy->m_aabbMax, enter, exit)) return false;
-            exit = std::min(exit, maxDistance);
-            if (enter > exit) return false;
+            exit = std::min(exit, length);
+            if (enter > exit || enter > maxDistance) return false;
             const btTransform& w = e.object.getWorldTransform();
             const btTransform toLocal = w.inverse();
             const btVector3 from = toLocal * toBt(o + d * enter);
@@ -93,6 +96,7 @@ bool rayEntry(const ColliderEntry& e, Vec3 o, Vec3 d, float maxDistance, float& 
             static_cast<btBvhTriangleMeshShape*>(e.shape.get())->performRaycast(&ray, from, to);
             if (!ray.hit) return false;
             distance = enter + ray.fraction * (exit - enter);
+            if (distance > maxDistance) return false;
             normal = fromBt(w.getBasis() * ray.normal).normalized();
             triangle = ray.triangle;
             return true;
@@ -178,7 +182,7 @@ bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const Quer
         float d = 0;
         Vec3 n;
         int triangle = -1;
-        if (!rayEntry(*e, origin, dir, reach, d, n, triangle)) return reach;
+        if (!rayEntry(*e, origin, dir, reach, maxDistance, d, n, triangle)) return reach;
         if (best && (d > bestDistance || (d == bestDistance && e->order > best->order))) return reach;
         best = e;
         bestDistance = d;
@@ -205,7 +209,7 @@ std::vector<RayHit> BulletBackend::rayCastAll(Vec3 origin, Vec3 dir, float maxDi
     rayWalk_.ray({trees.solids, trees.moving, trees.volumes}, origin, dir, maxDistance, [&](const ColliderEntry* e, float reach) {
         if (!filter.accepts(*e)) return reach;
         RayHit h;
-        if (!rayEntry(*e, origin, dir, reach, h.distance, h.normal, h.triangleIndex)) return reach;
+        if (!rayEntry(*e, origin, dir, reach, maxDistance, h.distance, h.normal, h.triangleIndex)) return reach;
         h.point = origin + dir * h.distance;
         fillHit(*e, h);
         found.emplace_back(h, e->order);
