@@ -72,8 +72,6 @@ struct ColliderEntry {
     bool controller = false;
     bool trigger = false;
     bool inVolumePhase = false;  // its proxy lives in the volumes' broadphase
-    QueryTree* queryTree = nullptr;  // the query tree holding its box, if any
-    int querySlot = -1;              // its box there
     BodyEntry* body = nullptr;
     Geometry geometry;
     BulletBackend& backend;
@@ -92,6 +90,8 @@ struct ColliderEntry {
     uint64_t syncedEpoch = 0;
     btTransform inBody = btTransform::getIdentity();  // pose in the body's frame
     uint64_t clearVersion = ~0ull;  // controllers: geometry version after their last move
+    QueryTree* queryTree = nullptr;  // the query tree holding its box, if any
+    int querySlot = -1;              // its box there
 };
 
 // One registered rigid body.

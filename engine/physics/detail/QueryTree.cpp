@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace shadeon::detail {
 
 namespace {
@@ -43,7 +47,26 @@ void QueryTree::clearLane(int32_t node, int lane) {
 QueryTree::Box QueryTree::unionOf(int32_t node) const {
     const Node& n = nodes_[static_cast<std::size_t>(node)];
     const uint32_t valid = info_[static_cast<std::size_t>(node)].valid;
-    Box b{{kFar, kFar, kFar}, {-kFar, -kFar, -kFar}};
+    if (valid == 0) return Box{{kFar, kFar, kFar}, {kFar, kFar, kFar}};  // nothing left below
+    Box b;
+#if defined(__SSE2__)
+    // The lanes in use, with the others' bounds replaced so that they change no minimum or maximum.
+    const __m128i bits = _mm_set_epi32(8, 4, 2, 1);
+    const __m128 keep = _mm_castsi128_ps(
+        _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(static_cast<int>(valid)), bits), bits));
+    const __m128 high = _mm_set1_ps(kFar), low = _mm_set1_ps(-kFar);
+    for (int a = 0; a < 3; ++a) {
+        __m128 lo = _mm_or_ps(_mm_and_ps(keep, _mm_load_ps(n.lo[a])), _mm_andnot_ps(keep, high));
+        __m128 hi = _mm_or_ps(_mm_and_ps(keep, _mm_load_ps(n.hi[a])), _mm_andnot_ps(keep, low));
+        lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+        hi = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+        lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+        hi = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+        b.min[a] = _mm_cvtss_f32(lo);
+        b.max[a] = _mm_cvtss_f32(hi);
+    }
+#else
+    b = Box{{kFar, kFar, kFar}, {-kFar, -kFar, -kFar}};
     for (int lane = 0; lane < 4; ++lane) {
         if (!(valid & (1u << lane))) continue;
         for (int a = 0; a < 3; ++a) {
@@ -51,7 +74,7 @@ QueryTree::Box QueryTree::unionOf(int32_t node) const {
             b.max[a] = std::max(b.max[a], n.hi[a][lane]);
         }
     }
-    if (b.min[0] > b.max[0]) b = Box{{kFar, kFar, kFar}, {kFar, kFar, kFar}};  // nothing left below
+#endif
     return b;
 }
 
@@ -101,10 +124,21 @@ void QueryTree::move(int slot, const float min[3], const float max[3]) {
     std::copy(max, max + 3, s.max);
     setLane(s.node, s.lane, min, max);
     if (s.node < builtNodes_) {
-        markDirty(s.node);
+        // Boxes above that still hold it stay as they are: a walk needs them to contain, not to fit.
+        if (!fitsInParent(s.node, min, max)) markDirty(s.node);
         ++changes_;
         changed_ = true;
     }
+}
+
+bool QueryTree::fitsInParent(int32_t node, const float min[3], const float max[3]) const {
+    const int32_t parent = info_[static_cast<std::size_t>(node)].parent;
+    if (parent < 0) return true;  // the root: nothing above
+    const Node& p = nodes_[static_cast<std::size_t>(parent >> 2)];
+    const int lane = parent & 3;
+    for (int a = 0; a < 3; ++a)
+        if (min[a] < p.lo[a][lane] || max[a] > p.hi[a][lane]) return false;
+    return true;
 }
 
 void QueryTree::remove(int slot) {
@@ -125,12 +159,8 @@ void QueryTree::refitUp(int32_t index) {
         const int32_t parent = info_[static_cast<std::size_t>(index)].parent;
         if (parent < 0) return;
         const Box b = unionOf(index);
-        const Node& p = nodes_[static_cast<std::size_t>(parent >> 2)];
-        const int lane = parent & 3;
-        bool same = true;
-        for (int a = 0; a < 3; ++a) same = same && p.lo[a][lane] == b.min[a] && p.hi[a][lane] == b.max[a];
-        if (same) return;  // everything above already fits
-        setLane(parent >> 2, lane, b.min, b.max);
+        if (fitsInParent(index, b.min, b.max)) return;  // everything above already holds it
+        setLane(parent >> 2, parent & 3, b.min, b.max);
         index = parent >> 2;
     }
 }
@@ -155,7 +185,7 @@ void QueryTree::update() {
         for (int32_t index : dirty_) info_[static_cast<std::size_t>(index)].dirty = false;
         dirty_.clear();
     }
-    // After about one change per leaf, a look at how much the refitted boxes have grown: a crowd
+    // After about one change per leaf, a look at how much the boxes have grown: a crowd
     // milling about keeps its tree, one that has spread out gets a new one.
     if (changes_ > builtLeaves_ + 16) {
         changes_ = 0;

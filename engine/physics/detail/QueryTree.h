@@ -1,12 +1,13 @@
 #pragma once
-// A flat four-wide tree of the colliders' broadphase boxes for ray queries. Each node holds its
+// A flat four-wide tree of the colliders' broadphase boxes for ray and box queries. Each node holds its
 // four children's boxes side by side (one SIMD test checks all four), so a walk reads a few
 // contiguous nodes instead of chasing Bullet's binary tree node by node.
 //
-// Keeping it current: a box that moves is written into its node at once and the boxes above it
-// are refitted before the next query; a new box waits in a small pending node that every walk
-// also reads; a removed box leaves an empty lane. The next query rebuilds the tree once enough
-// boxes wait, or once moves have grown its boxes by a quarter.
+// Keeping it current: a box that moves is written into its node at once, and the boxes above it
+// are grown to hold it before the next query (they must contain their children, not fit them);
+// a new box waits in a small pending node that every walk also reads; a removed box leaves an
+// empty lane. The next query rebuilds the tree once enough boxes wait, or once moves have grown
+// its boxes by a quarter.
 #include <cstdint>
 #include <vector>
 
@@ -75,6 +76,8 @@ private:
     void clearLane(int32_t node, int lane);
     Box unionOf(int32_t node) const;
     void refitUp(int32_t nodeIndex);
+    // Whether [min, max] lies inside the node's box in its parent (always, for a root).
+    bool fitsInParent(int32_t node, const float min[3], const float max[3]) const;
     void markDirty(int32_t nodeIndex);
 
     std::vector<Node> nodes_;
