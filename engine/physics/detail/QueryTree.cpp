@@ -100,8 +100,6 @@ int QueryTree::insert(ColliderEntry* entry, const float min[3], const float max[
     setLane(at, lane, min, max);
     Slot& s = slots_[static_cast<std::size_t>(slot)];
     s.entry = entry;
-    std::copy(min, min + 3, s.min);
-    std::copy(max, max + 3, s.max);
     s.node = at;
     s.lane = static_cast<int8_t>(lane);
     ++live_;
@@ -118,10 +116,11 @@ void QueryTree::markDirty(int32_t nodeIndex) {
 }
 
 void QueryTree::move(int slot, const float min[3], const float max[3]) {
-    Slot& s = slots_[static_cast<std::size_t>(slot)];
-    if (std::equal(min, min + 3, s.min) && std::equal(max, max + 3, s.max)) return;
-    std::copy(min, min + 3, s.min);
-    std::copy(max, max + 3, s.max);
+    const Slot& s = slots_[static_cast<std::size_t>(slot)];
+    const Node& n = nodes_[static_cast<std::size_t>(s.node)];
+    bool same = true;
+    for (int a = 0; a < 3; ++a) same = same && n.lo[a][s.lane] == min[a] && n.hi[a][s.lane] == max[a];
+    if (same) return;
     setLane(s.node, s.lane, min, max);
     if (s.node < builtNodes_) {
         // Boxes above that still hold it stay as they are: a walk needs them to contain, not to fit.
@@ -205,8 +204,17 @@ float QueryTree::cost() const {
 void QueryTree::rebuild() {
     ++builds_;
     scratch_.clear();
-    for (int32_t slot = 0; slot < static_cast<int32_t>(slots_.size()); ++slot)
-        if (slots_[static_cast<std::size_t>(slot)].node >= 0) scratch_.push_back(slot);
+    for (int32_t slot = 0; slot < static_cast<int32_t>(slots_.size()); ++slot) {
+        Slot& leaf = slots_[static_cast<std::size_t>(slot)];
+        if (leaf.node < 0) continue;
+        // The boxes as the lanes hold them, for the build to sort.
+        const Node& n = nodes_[static_cast<std::size_t>(leaf.node)];
+        for (int a = 0; a < 3; ++a) {
+            leaf.min[a] = n.lo[a][leaf.lane];
+            leaf.max[a] = n.hi[a][leaf.lane];
+        }
+        scratch_.push_back(slot);
+    }
     nodes_.clear();
     info_.clear();
     roots_.clear();

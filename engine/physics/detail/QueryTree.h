@@ -52,7 +52,7 @@ public:
 private:
     struct Slot {
         ColliderEntry* entry = nullptr;
-        float min[3], max[3];
+        float min[3], max[3];  // its box, copied from its lane while building
         int32_t node = -1;  // where its lane is; -1 while free
         int8_t lane = 0;
     };
