@@ -144,6 +144,7 @@ void BulletBackend::addObject(ColliderEntry& e) {
         e.inVolumePhase = true;
         ++volumeCount_;
         updateBounds(e);
+        enterQueryTree(e);
         ++treeInsertions_;
         return;
     }
@@ -164,12 +165,14 @@ void BulletBackend::addObject(ColliderEntry& e) {
     e.object.forceActivationState(activation);
     dynamics_->addCollisionObject(&e.object, group, mask);
     updateBounds(e);
+    enterQueryTree(e);
     ++treeInsertions_;
 }
 
 void BulletBackend::removeObject(ColliderEntry& e) {
     btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
     if (!proxy) return;
+    leaveQueryTree(e);
     if (e.inVolumePhase) {
         volumePhase_->destroyProxy(proxy, dispatcher_.get());
         e.object.setBroadphaseHandle(nullptr);
@@ -185,13 +188,29 @@ void BulletBackend::updateBounds(ColliderEntry& e) {
     if (!proxy) return;
     if (!e.inVolumePhase) {
         dynamics_->updateSingleAabb(&e.object);
-        return;
+    } else {
+        btVector3 min, max;
+        e.object.getCollisionShape()->getAabb(e.object.getWorldTransform(), min, max);
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        volumePhase_->setAabb(proxy, min - threshold, max + threshold, dispatcher_.get());
     }
-    btVector3 min, max;
-    e.object.getCollisionShape()->getAabb(e.object.getWorldTransform(), min, max);
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    volumePhase_->setAabb(proxy, min - threshold, max + threshold, dispatcher_.get());
+    if (e.queryTree) e.queryTree->move(e.querySlot, proxy->m_aabbMin.m_floats, proxy->m_aabbMax.m_floats);
 }
+
+void BulletBackend::enterQueryTree(ColliderEntry& e) {
+    const btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
+    if (!proxy || e.queryTree) return;
+    e.queryTree = e.inVolumePhase ? &volumeTree_ : e.controller || e.body ? &movingTree_ : &solidTree_;
+    e.querySlot = e.queryTree->insert(&e, proxy->m_aabbMin.m_floats, proxy->m_aabbMax.m_floats);
+}
+
+void BulletBackend::leaveQueryTree(ColliderEntry& e) {
+    if (!e.queryTree) return;
+    e.queryTree->remove(e.querySlot);
+    e.queryTree = nullptr;
+    e.querySlot = -1;
+}
+
 
 void BulletBackend::updateRole(ColliderEntry& e) {
     removeObject(e);

@@ -8,6 +8,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "core/Layers.h"
 #include "core/Ref.h"
 #include "core/SceneObject.h"
 #include "math/Quat.h"
@@ -18,6 +19,8 @@
 #include "physics/RayHit.h"
 #include "physics/detail/DbvtWalk.h"
 #include "physics/detail/Geometry.h"
+#include "physics/detail/QueryTree.h"
+#include "physics/detail/QueryWalk.h"
 #include "physics/detail/ShapeDesc.h"
 
 namespace shadeon {
@@ -87,6 +90,8 @@ struct ColliderEntry {
     uint64_t syncedEpoch = 0;
     btTransform inBody = btTransform::getIdentity();  // pose in the body's frame
     uint64_t clearVersion = ~0ull;  // controllers: geometry version after their last move
+    QueryTree* queryTree = nullptr;  // the query tree holding its box, if any
+    int querySlot = -1;              // its box there
 };
 
 // One registered rigid body.
@@ -142,10 +147,18 @@ struct QueryFilter {
     const ColliderEntry* mover = nullptr;
     // Colliders moving with this body are not seen (a vehicle's wheels looking for ground).
     const BodyEntry* skipBody = nullptr;
-    bool accepts(const ColliderEntry& e) const;
+    bool accepts(const ColliderEntry& e) const {
+        if (mover) return acceptsForMover(e);
+        if (!(mask & Layers::maskOf(e.layer()))) return false;
+        if (skipBody && e.body == skipBody) return false;
+        return triggers || !e.trigger;
+    }
+
+private:
+    bool acceptsForMover(const ColliderEntry& e) const;
 };
 
-// The colliders a controller may meet during one move: the broadphase walked once over a box
+// The colliders a controller may meet during one move: the query trees walked once over a box
 // around the move, each accepted collider with its tree box. A sweep that stays inside the box
 // picks its candidates from here, in the same order a walk of its own would find them.
 struct MoveNeighbourhood {
@@ -162,7 +175,7 @@ struct MoveNeighbourhood {
     bool exactOnly = false;  // every entry is swept exactly (its answer is independent of order)
     Stamp stamp;
     btVector3 min, max;
-    std::vector<std::pair<ColliderEntry*, const btDbvtVolume*>> entries;
+    std::vector<std::pair<ColliderEntry*, QueryWalk::LeafBox>> entries;
     bool covers(const btVector3& lo, const btVector3& hi) const {
         return built && lo.x() >= min.x() && lo.y() >= min.y() && lo.z() >= min.z() && hi.x() <= max.x() &&
                hi.y() <= max.y() && hi.z() <= max.z();
@@ -277,6 +290,26 @@ private:
     void addObject(ColliderEntry& e);
     void removeObject(ColliderEntry& e);
     void updateBounds(ColliderEntry& e);
+    // The query trees follow the broadphase boxes of the colliders.
+    void enterQueryTree(ColliderEntry& e);
+    void leaveQueryTree(ColliderEntry& e);
+    // The prepared trees a ray query with `filter` walks: the volumes' only when it may see
+    // triggers (else null).
+    struct RayTrees {
+        const QueryTree *solids, *moving, *volumes;
+    };
+    // The prepared trees of broadphase_'s colliders, for box walks.
+    void prepareSolidTrees() {
+        solidTree_.prepare();
+        movingTree_.prepare();
+    }
+    RayTrees rayTrees(const QueryFilter& filter) {
+        solidTree_.prepare();
+        movingTree_.prepare();
+        if (!volumesSeenBy(filter)) return {&solidTree_, &movingTree_, nullptr};
+        volumeTree_.prepare();
+        return {&solidTree_, &movingTree_, &volumeTree_};
+    }
     // The volumes' broadphase when a query with `filter` may see triggers, else null.
     const btDbvtBroadphase* volumesSeenBy(const QueryFilter& filter) const {
         return filter.triggers && !filter.mover && volumeCount_ > 0 ? volumePhase_.get() : nullptr;
@@ -339,6 +372,12 @@ private:
     std::vector<std::unique_ptr<btTriangleMesh>> retiredMeshes_;
 
     DbvtWalk walk_;
+    // Ray queries walk these instead of Bullet's trees; they hold the same boxes as the proxies.
+    // broadphase_'s colliders are split in two: those that stand still unless a script moves
+    // them, and those that move all the time (controllers, colliders of bodies), so that the
+    // movers' refits and rebuilds leave the larger tree alone. Triggers have the third.
+    QueryTree solidTree_, movingTree_, volumeTree_;
+    QueryWalk rayWalk_;
     // Broadphase insertions since its trees were last rebuilt; many of them leave poor trees.
     int treeInsertions_ = 0;
     std::vector<ColliderEntry*> candidates_;

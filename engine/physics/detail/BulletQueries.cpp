@@ -16,16 +16,12 @@
 
 namespace shadeon::detail {
 
-bool QueryFilter::accepts(const ColliderEntry& e) const {
+bool QueryFilter::acceptsForMover(const ColliderEntry& e) const {
     const int layer = e.layer();
     if (!(mask & Layers::maskOf(layer))) return false;
-    if (mover) {
-        if (&e == mover || e.trigger) return false;
-        if (!mover->backend.layersCollide(mover->layer(), layer)) return false;
-        return !e.collider->transform().isChildOf(mover->collider->transform());
-    }
-    if (skipBody && e.body == skipBody) return false;
-    return triggers || !e.trigger;
+    if (&e == mover || e.trigger) return false;
+    if (!mover->backend.layersCollide(mover->layer(), layer)) return false;
+    return !e.collider->transform().isChildOf(mover->collider->transform());
 }
 
 namespace {
@@ -47,6 +43,9 @@ public:
     int triangle = -1;
 };
 
+// A ray from a NaN or infinite origin would pass every box test and "hit" shapes at NaN distances.
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 // Where a ray enters and leaves an axis-aligned box; false when it misses.
 bool rayAabb(Vec3 o, Vec3 d, const btVector3& min, const btVector3& max, float& enter, float& exit) {
     enter = 0;
@@ -65,8 +64,11 @@ bool rayAabb(Vec3 o, Vec3 d, const btVector3& min, const btVector3& max, float& 
     return true;
 }
 
-// The exact first contact of a ray with one collider.
-bool rayEntry(const ColliderEntry& e, Vec3 o, Vec3 d, float maxDistance, float& distance, Vec3& normal, int& triangle) {
+// The exact first contact of a ray with one collider within maxDistance. `length` is the whole
+// query's: a mesh is cast along the same stretch however far the query has got, so its answer
+// does not depend on the order the colliders are met in.
+bool rayEntry(const ColliderEntry& e, Vec3 o, Vec3 d, float maxDistance, float length, float& distance, Vec3& normal,
+              int& triangle) {
     const Geometry& g = e.geometry;
     switch (g.kind) {
         case ShapeKind::Box:
@@ -84,8 +86,8 @@ bool rayEntry(const ColliderEntry& e, Vec3 o, Vec3 d, float maxDistance, float& 
             const btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
             float enter = 0, exit = 0;
             if (!proxy || !rayAabb(o, d, proxy->m_aabbMin, proxy->m_aabbMax, enter, exit)) return false;
-            exit = std::min(exit, maxDistance);
-            if (enter > exit) return false;
+            exit = std::min(exit, length);
+            if (enter > exit || enter > maxDistance) return false;
             const btTransform& w = e.object.getWorldTransform();
             const btTransform toLocal = w.inverse();
             const btVector3 from = toLocal * toBt(o + d * enter);
@@ -94,6 +96,7 @@ bool rayEntry(const ColliderEntry& e, Vec3 o, Vec3 d, float maxDistance, float& 
             static_cast<btBvhTriangleMeshShape*>(e.shape.get())->performRaycast(&ray, from, to);
             if (!ray.hit) return false;
             distance = enter + ray.fraction * (exit - enter);
+            if (distance > maxDistance) return false;
             normal = fromBt(w.getBasis() * ray.normal).normalized();
             triangle = ray.triangle;
             return true;
@@ -168,24 +171,25 @@ public:
 }  // namespace
 
 bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const QueryFilter& filter, RayHit* hit) {
+    if (!finite(origin)) return false;
     const ColliderEntry* best = nullptr;
     float bestDistance = maxDistance;
     Vec3 bestNormal;
     int bestTriangle = -1;
-    walk_.ray(*broadphase_, origin, dir, maxDistance, [&](const btBroadphaseProxy* proxy, float reach) {
-        const ColliderEntry* e = colliderOf(proxy);
-        if (!e || !filter.accepts(*e)) return reach;
+    const RayTrees trees = rayTrees(filter);
+    rayWalk_.ray({trees.solids, trees.moving, trees.volumes}, origin, dir, maxDistance, [&](const ColliderEntry* e, float reach) {
+        if (!filter.accepts(*e)) return reach;
         float d = 0;
         Vec3 n;
         int triangle = -1;
-        if (!rayEntry(*e, origin, dir, reach, d, n, triangle)) return reach;
+        if (!rayEntry(*e, origin, dir, reach, maxDistance, d, n, triangle)) return reach;
         if (best && (d > bestDistance || (d == bestDistance && e->order > best->order))) return reach;
         best = e;
         bestDistance = d;
         bestNormal = n;
         bestTriangle = triangle;
         return d;
-    }, volumesSeenBy(filter));
+    });
     if (!best) return false;
     if (hit) {
         *hit = RayHit{};
@@ -199,17 +203,18 @@ bool BulletBackend::rayCast(Vec3 origin, Vec3 dir, float maxDistance, const Quer
 }
 
 std::vector<RayHit> BulletBackend::rayCastAll(Vec3 origin, Vec3 dir, float maxDistance, const QueryFilter& filter) {
+    if (!finite(origin)) return {};
     std::vector<std::pair<RayHit, uint64_t>> found;
-    walk_.ray(*broadphase_, origin, dir, maxDistance, [&](const btBroadphaseProxy* proxy, float reach) {
-        const ColliderEntry* e = colliderOf(proxy);
-        if (!e || !filter.accepts(*e)) return reach;
+    const RayTrees trees = rayTrees(filter);
+    rayWalk_.ray({trees.solids, trees.moving, trees.volumes}, origin, dir, maxDistance, [&](const ColliderEntry* e, float reach) {
+        if (!filter.accepts(*e)) return reach;
         RayHit h;
-        if (!rayEntry(*e, origin, dir, reach, h.distance, h.normal, h.triangleIndex)) return reach;
+        if (!rayEntry(*e, origin, dir, reach, maxDistance, h.distance, h.normal, h.triangleIndex)) return reach;
         h.point = origin + dir * h.distance;
         fillHit(*e, h);
         found.emplace_back(h, e->order);
         return reach;
-    }, volumesSeenBy(filter));
+    });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.first.distance != b.first.distance ? a.first.distance < b.first.distance : a.second < b.second;
     });
@@ -266,10 +271,10 @@ void BulletBackend::gatherNeighbourhood(const btVector3& min, const btVector3& m
     near.max = max;
     near.built = true;
     near.exactOnly = true;
-    walk_.box(*broadphase_, min, max, [&](const btBroadphaseProxy* proxy, const btDbvtVolume& box) {
-        ColliderEntry* e = colliderOf(proxy);
-        if (!e || !filter.accepts(*e)) return;
-        near.entries.emplace_back(e, &box);
+    prepareSolidTrees();
+    rayWalk_.box({&solidTree_, &movingTree_}, min.m_floats, max.m_floats, [&](ColliderEntry* e, const QueryWalk::LeafBox& box) {
+        if (!filter.accepts(*e)) return;
+        near.entries.emplace_back(e, box);
         near.exactOnly = near.exactOnly && sweptExactly(e->geometry);
     });
 }
@@ -283,11 +288,11 @@ bool BulletBackend::sweepController(ColliderEntry& self, Vec3 centre, Vec3 dir, 
     candidates_.clear();
     if (near && near->covers(lo, hi)) {
         for (const auto& [e, box] : near->entries)
-            if (DbvtWalk::overlaps(*box, lo, hi)) candidates_.push_back(e);
+            if (box.overlaps(lo.m_floats, hi.m_floats)) candidates_.push_back(e);
     } else {
-        walk_.box(*broadphase_, lo, hi, [&](const btBroadphaseProxy* proxy, const btDbvtVolume&) {
-            ColliderEntry* e = colliderOf(proxy);
-            if (e && filter.accepts(*e)) candidates_.push_back(e);
+        prepareSolidTrees();
+        rayWalk_.box({&solidTree_, &movingTree_}, lo.m_floats, hi.m_floats, [&](ColliderEntry* e, const QueryWalk::LeafBox&) {
+            if (filter.accepts(*e)) candidates_.push_back(e);
         });
     }
 

@@ -1,6 +1,7 @@
 // Ray casts, sweeps and overlap tests.
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "PhysicsFixture.h"
 
@@ -216,6 +217,83 @@ TEST_F(QueryTest, MovesOfCollidersAndTheirNewParentsAreSeenAndOtherMovesChangeNo
     rig.transform().setPosition({0, 0, 1});
     ASSERT_TRUE(physics.rayCast({0, 0, 0}, kAlongZ, hit));
     EXPECT_NEAR(hit.distance, 3.5f, kTol);
+}
+
+// Rays walk a tree of the colliders' boxes kept apart from Bullet's: whatever changed since the
+// previous ray, in a world big enough for that tree to be built, the next ray sees.
+TEST_F(QueryTest, ChangesSinceThePreviousRayAreSeen) {
+    struct Case {
+        const char* name;
+        std::function<void(BoxCollider& target)> change;
+        const char* hit;  // the object the second ray hits (null: none)
+        float distance;
+    };
+    const Case cases[] = {
+        {"added", [this](BoxCollider&) { box("New", {0, 0, 2}); }, "New", 1.5f},
+        {"many added", [this](BoxCollider&) {
+             for (int i = 0; i < 40; ++i) box("Row", {static_cast<float>(i) + 2, 5, 0});
+             box("New", {0, 0, 3});
+         }, "New", 2.5f},
+        {"moved", [](BoxCollider& b) { b.transform().setPosition({0, 0, 8}); }, "Target", 7.5f},
+        {"another moved onto the ray", [this](BoxCollider&) { world.find("Side")->transform().setPosition({0, 0, 2}); },
+         "Side", 1.5f},
+        {"another grown across the ray", [this](BoxCollider&) {
+             world.find("Side")->getComponent<BoxCollider>()->setSize({13, 1, 1});
+         }, "Side", 1.5f},
+        {"moved away", [](BoxCollider& b) { b.transform().setPosition({30, 0, 5}); }, "Back", 19.5f},
+        {"resized", [](BoxCollider& b) { b.setSize({1, 1, 5}); }, "Target", 2.5f},
+        {"removed", [this](BoxCollider& b) { world.destroyNow(b.object()); }, "Back", 19.5f},
+        {"disabled", [](BoxCollider& b) { b.setEnabled(false); }, "Back", 19.5f},
+        {"made a trigger", [](BoxCollider& b) { b.setTrigger(true); }, "Target", 4.5f},
+        {"layer left out", [](BoxCollider& b) { b.object().setLayer(2); }, "Back", 19.5f},
+        {"carried by a falling body", [this](BoxCollider& b) {
+             b.object().addComponent<RigidBody>();
+             fixedSteps(30);
+         }, "Back", 19.5f},
+        {"a controller walked in", [this](BoxCollider&) {
+             auto& c = object("Walker", {3, 0, 2}).addComponent<CharacterController>();
+             ASSERT_TRUE(physics.rayCast({0, 0, 0}, kAlongZ, PhysicsWorld::kNoLimit));
+             c.move({-3, 0, 0});
+         }, "Walker", 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A scatter of boxes off the ray's line, one beside it, the target on it, and a back wall.
+        for (int i = 0; i < 30; ++i) box("Scatter", {static_cast<float>(i % 6) * 3 - 8, 3, static_cast<float>(i / 6) * 3});
+        box("Side", {6, 0, 2});
+        BoxCollider& target = box("Target", {0, 0, 5});
+        box("Back", {0, 0, 20});
+        RayHit hit;
+        ASSERT_TRUE(physics.rayCast({0, 0, 0}, kAlongZ, hit));
+        EXPECT_EQ(hit.collider, &target);
+        c.change(target);
+        const bool found = physics.rayCast({0, 0, 0}, kAlongZ, hit);
+        ASSERT_EQ(found, c.hit != nullptr);
+        if (found) {
+            EXPECT_EQ(hit.collider->object().name(), c.hit);
+            EXPECT_NEAR(hit.distance, c.distance, kTol);
+        }
+        std::vector<SceneObject*> all;
+        world.forEachObject([&](SceneObject& o) {
+            all.push_back(&o);
+            return true;
+        }, true);
+        for (SceneObject* o : all) world.destroyNow(*o);
+    }
+}
+
+// A ray from nowhere (NaN or infinite origin) hits nothing, rather than a shape at NaN distance.
+TEST_F(QueryTest, RaysFromANonFiniteOriginHitNothing) {
+    sphere("Ball", {0, 0, 5});
+    object("Pill", {0, 0, 8}).addComponent<CapsuleCollider>();
+    box("Wall", {0, 0, 11});
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const Vec3 origin : {Vec3{nan, 0, 0}, Vec3{0, 0, nan}, Vec3{0, inf, 0}, Vec3{-inf, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << origin.x << " " << origin.y << " " << origin.z);
+        RayHit hit;
+        EXPECT_FALSE(physics.rayCast(origin, kAlongZ, hit));
+        EXPECT_TRUE(physics.rayCastAll(Ray{origin, kAlongZ}).empty());
+    }
 }
 
 TEST_F(QueryTest, TriggersAreHitUnlessLeftOut) {
