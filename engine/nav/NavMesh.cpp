@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <recastnavigation/DetourNode.h>
+
 #include "nav/detail/NavMeshData.h"
 
 namespace shadeon {
@@ -17,7 +19,15 @@ void NavMeshData::setDoorwayOpen(std::size_t doorway, bool open) {
     NavDoorway& d = doorways[doorway];
     d.open = open;
     const unsigned short flags = open ? kWalkableFlag : static_cast<unsigned short>(kWalkableFlag | kDoorClosedFlag);
-    for (dtPolyRef ref : d.polys) mesh->setPolyFlags(ref, flags);
+    for (dtPolyRef ref : d.polys) {
+        mesh->setPolyFlags(ref, flags);
+        if (graph_) graph_->refreshFlags(ref);
+    }
+}
+
+const PolygonGraph& NavMeshData::graph() const {
+    if (!graph_) graph_ = std::make_unique<PolygonGraph>(*mesh);
+    return *graph_;
 }
 
 NavMeshData::~NavMeshData() {
@@ -88,7 +98,7 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
     std::vector<dtPolyRef>& polys = d.pathPolys;
     polys.resize(kMaxPolys);
     int count = 0;
-    if (!d.search) d.search = std::make_unique<detail::PolygonSearch>(*d.mesh);
+    if (!d.search) d.search = std::make_unique<detail::PolygonSearch>(d.graph());
     if (!d.search->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), d.filter,
                             d.query->getNodePool()->getMaxNodes(), polys.data(), count, kMaxPolys))
         d.query->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), &d.filter, polys.data(), &count, kMaxPolys);
@@ -102,8 +112,10 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
     std::vector<float>& corners = d.pathCorners;
     corners.resize(kMaxPolys * 3);
     int ncorners = 0;
-    d.query->findStraightPath(detail::xyz(start), detail::xyz(end), polys.data(), count, corners.data(), nullptr,
-                              nullptr, &ncorners, kMaxPolys);
+    if (!d.corners) d.corners = std::make_unique<detail::StraightPath>(d.graph());
+    if (!d.corners->find(detail::xyz(start), detail::xyz(end), polys.data(), count, corners.data(), ncorners, kMaxPolys))
+        d.query->findStraightPath(detail::xyz(start), detail::xyz(end), polys.data(), count, corners.data(), nullptr,
+                                  nullptr, &ncorners, kMaxPolys);
     std::vector<Vec3> out;
     out.reserve(static_cast<std::size_t>(ncorners));
     for (int i = 0; i < ncorners; ++i) out.push_back(detail::toVec3(&corners[static_cast<std::size_t>(i) * 3]));

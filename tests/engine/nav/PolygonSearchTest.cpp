@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include <recastnavigation/DetourNode.h>
+
 #include "math/Mat4.h"
 #include "nav/NavMesh.h"
 #include "nav/detail/NavMeshData.h"
@@ -32,7 +34,7 @@ TEST(PolygonSearchTest, FindsTheSamePolygonsAsDetour) {
     settings.tileSize = 48;
     const auto mesh = NavMesh::build(level(), settings);
     detail::NavMeshData& d = mesh->data();
-    detail::PolygonSearch search(*d.mesh);
+    detail::PolygonSearch search(d.graph());  // made before the doorways change flags
     std::vector<Vec3> points;
     for (float x = -19; x <= 19; x += 3.1f)
         for (float z = -19; z <= 19; z += 2.9f) points.push_back({x, 0, z});
