@@ -1,6 +1,7 @@
 #include "nav/NavMesh.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <recastnavigation/DetourNode.h>
 
@@ -41,10 +42,13 @@ bool NavMeshData::nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const {
     const float reach = std::max({whole.x, whole.y, whole.z}) + 1;
     // Near the ground first (cheap, the usual case), then ever wider.
     const Vec3 extents[] = {{1, 4, 1}, {4, 16, 4}, {16, 32, 16}, {reach, reach, reach}};
+    if (!nearest_) nearest_ = std::make_unique<NearestPolygon>(graph());
     for (const Vec3& e : extents) {
         float nearestPt[3];
         ref = 0;
-        if (dtStatusSucceed(query->findNearestPoly(xyz(p), xyz(e), &filter, &ref, nearestPt)) && ref) {
+        const bool found = nearest_->find(xyz(p), xyz(e), filter, ref, nearestPt) ||
+                           dtStatusSucceed(query->findNearestPoly(xyz(p), xyz(e), &filter, &ref, nearestPt));
+        if (found && ref) {
             out = toVec3(nearestPt);
             return true;
         }
@@ -105,9 +109,16 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
     if (count == 0) return {start};
     if (polys[static_cast<std::size_t>(count - 1)] != endRef) {
         float closest[3];
-        if (dtStatusSucceed(d.query->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], detail::xyz(to),
-                                                        closest, nullptr)))
+        const int last = d.graph().indexOf(polys[static_cast<std::size_t>(count - 1)]);
+        if (d.graph().usable() && last >= 0 && std::isfinite(to.x) && std::isfinite(to.y) && std::isfinite(to.z)) {
+            const detail::PolygonGraph::Polygon& p = d.graph().polygon(static_cast<uint32_t>(last));
+            bool over = false;
+            detail::closestPointOnPolygon(*p.tile, *p.poly, detail::xyz(to), closest, over);
             end = detail::toVec3(closest);
+        } else if (dtStatusSucceed(d.query->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], detail::xyz(to),
+                                                               closest, nullptr))) {
+            end = detail::toVec3(closest);
+        }
     }
     std::vector<float>& corners = d.pathCorners;
     corners.resize(kMaxPolys * 3);

@@ -10,6 +10,7 @@
 #include "math/Vec3.h"
 #include "nav/NavBuildSettings.h"
 #include "nav/NavGeometry.h"
+#include "nav/detail/NearestPolygon.h"
 #include "nav/detail/PolygonGraph.h"
 #include "nav/detail/PolygonSearch.h"
 #include "nav/detail/StraightPath.h"
@@ -60,6 +61,7 @@ struct NavMeshData {
 
 private:
     mutable std::unique_ptr<PolygonGraph> graph_;
+    mutable std::unique_ptr<NearestPolygon> nearest_;
 };
 
 // Builds the tiles of a mesh from world-space triangles. Throws std::runtime_error when the
