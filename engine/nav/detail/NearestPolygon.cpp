@@ -119,7 +119,10 @@ bool NearestPolygon::find(const float* center, const float* halfExtents, const d
                 }
                 const float climb = tile.header->walkableClimb;
                 for (const PolygonGraph::Leaf& leaf : graph_.leaves(graph_.tileIndexOf(&tile))) {
-                    if (!dtOverlapQuantBounds(bmin, bmax, leaf.bmin, leaf.bmax)) continue;
+                    // Detour's dtOverlapQuantBounds, without a branch per axis.
+                    const bool overlap = (bmin[0] <= leaf.bmax[0]) & (bmax[0] >= leaf.bmin[0]) & (bmin[1] <= leaf.bmax[1]) &
+                                         (bmax[1] >= leaf.bmin[1]) & (bmin[2] <= leaf.bmax[2]) & (bmax[2] >= leaf.bmin[2]);
+                    if (!overlap) continue;
                     const PolygonGraph::Polygon& p = graph_.polygon(leaf.polygon);
                     const unsigned short flags = p.poly->flags;
                     if (!(flags & include) || (flags & exclude)) continue;

@@ -42,7 +42,7 @@ PolygonGraph::PolygonGraph(const dtNavMesh& mesh) : mesh_(mesh) {
         const dtPolyRef base = mesh.getPolyRefBase(tile);
         for (int i = 0; i < tile->header->polyCount; ++i) {
             const dtPoly& poly = tile->polys[i];
-            Polygon p{base | static_cast<dtPolyRef>(i), tile, &poly, 0, 0, poly.flags, poly.getArea(), {}, {}};
+            Polygon p{base | static_cast<dtPolyRef>(i), tile, &poly, 0, 0, poly.getArea(), {}, {}};
             const float* v = &tile->verts[poly.verts[0] * 3];
             std::copy(v, v + 3, p.bmin);
             std::copy(v, v + 3, p.bmax);
@@ -58,6 +58,7 @@ PolygonGraph::PolygonGraph(const dtNavMesh& mesh) : mesh_(mesh) {
                 for (int j = 0; j < pd.vertCount; ++j) grow(&tile->detailVerts[(pd.vertBase + static_cast<unsigned>(j)) * 3]);
             }
             polygons_.push_back(p);
+            flags_.push_back(poly.flags);
         }
         if (!tile->bvTree) {
             usable_ = false;  // Detour's own look-up goes through every polygon then
@@ -105,6 +106,7 @@ PolygonGraph::PolygonGraph(const dtNavMesh& mesh) : mesh_(mesh) {
             portals_.push_back(to >= 0 ? portalOf(*p.tile, *p.poly, l) : Portal{});
         }
         p.linkCount = static_cast<uint32_t>(links_.size()) - p.firstLink;
+        maxLinks_ = std::max(maxLinks_, static_cast<int>(p.linkCount));
         // A node's position is the midpoint of the portal Detour finds: the first link's to it.
         for (uint32_t k = 0; k < p.linkCount; ++k) {
             Link& link = links_[p.firstLink + k];
@@ -138,7 +140,7 @@ int PolygonGraph::linkBetween(uint32_t from, uint32_t to) const {
 
 void PolygonGraph::refreshFlags(dtPolyRef ref) {
     const int i = indexOf(ref);
-    if (i >= 0) polygons_[static_cast<std::size_t>(i)].flags = polygons_[static_cast<std::size_t>(i)].poly->flags;
+    if (i >= 0) flags_[static_cast<std::size_t>(i)] = polygons_[static_cast<std::size_t>(i)].poly->flags;
 }
 
 }  // namespace shadeon::detail

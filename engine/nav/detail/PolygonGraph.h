@@ -20,7 +20,6 @@ public:
         const dtMeshTile* tile;
         const dtPoly* poly;
         uint32_t firstLink, linkCount;
-        uint16_t flags;  // a copy of the mesh's
         uint8_t area;
         float bmin[3], bmax[3];  // of its vertices and its detail vertices
     };
@@ -48,6 +47,10 @@ public:
 
     int size() const { return static_cast<int>(polygons_.size()); }
     const Polygon& polygon(uint32_t i) const { return polygons_[i]; }
+    // A copy of the polygon's flags in the mesh.
+    uint16_t flags(uint32_t i) const { return flags_[i]; }
+    // The most links any polygon has.
+    int maxLinks() const { return maxLinks_; }
     const Link* links(const Polygon& p) const { return links_.data() + p.firstLink; }
     const Portal& portal(uint32_t link) const { return portals_[link]; }
     // The polygon index of `ref`, or -1.
@@ -69,11 +72,13 @@ public:
 private:
     const dtNavMesh& mesh_;
     std::vector<Polygon> polygons_;
+    std::vector<uint16_t> flags_;
     std::vector<Link> links_;
     std::vector<Portal> portals_;
     std::vector<int> tileBase_;  // first polygon index of each tile
     std::vector<uint32_t> nodePolygon_;
     std::vector<std::vector<Leaf>> leaves_;  // per tile
+    int maxLinks_ = 0;
     bool usable_ = true;
 };
 

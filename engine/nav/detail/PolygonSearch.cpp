@@ -114,7 +114,8 @@ bool PolygonSearch::findPath(dtPolyRef startRef, dtPolyRef endRef, const float* 
             const PolygonGraph::Link& link = links[k];
             if (link.to == PolygonGraph::kNone || link.to == parentPolygon) continue;
             const PolygonGraph::Polygon& np = graph_.polygon(link.to);
-            if (!(np.flags & include) || (np.flags & exclude)) continue;
+            const uint16_t flags = graph_.flags(link.to);
+            if (!(flags & include) || (flags & exclude)) continue;
             Node* n = node(link.node);
             if (!n) return false;  // Detour would run out of nodes here: let it answer
             if (n->flags == 0) dtVcopy(n->pos, link.mid);
