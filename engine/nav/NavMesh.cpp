@@ -103,8 +103,9 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
     polys.resize(kMaxPolys);
     int count = 0;
     if (!d.search) d.search = std::make_unique<detail::PolygonSearch>(d.graph());
-    if (!d.search->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), d.filter,
-                            d.query->getNodePool()->getMaxNodes(), polys.data(), count, kMaxPolys))
+    const bool searched = d.search->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), d.filter,
+                                             d.query->getNodePool()->getMaxNodes(), polys.data(), count, kMaxPolys);
+    if (!searched)
         d.query->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), &d.filter, polys.data(), &count, kMaxPolys);
     if (count == 0) return {start};
     if (polys[static_cast<std::size_t>(count - 1)] != endRef) {
@@ -124,7 +125,12 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
     corners.resize(kMaxPolys * 3);
     int ncorners = 0;
     if (!d.corners) d.corners = std::make_unique<detail::StraightPath>(d.graph());
-    if (!d.corners->find(detail::xyz(start), detail::xyz(end), polys.data(), count, corners.data(), ncorners, kMaxPolys))
+    const bool cornered = searched ? d.corners->findOnPolygons(detail::xyz(start), detail::xyz(end),
+                                                               d.search->polygons().data(), count, corners.data(),
+                                                               ncorners, kMaxPolys)
+                                   : d.corners->find(detail::xyz(start), detail::xyz(end), polys.data(), count,
+                                                     corners.data(), ncorners, kMaxPolys);
+    if (!cornered)
         d.query->findStraightPath(detail::xyz(start), detail::xyz(end), polys.data(), count, corners.data(), nullptr,
                                   nullptr, &ncorners, kMaxPolys);
     std::vector<Vec3> out;

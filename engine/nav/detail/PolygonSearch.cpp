@@ -20,7 +20,7 @@ PolygonSearch::PolygonSearch(const PolygonGraph& graph) : graph_(graph) {
     heap_.assign(static_cast<std::size_t>(graph.nodeCount()) + 1, Open{kInfinity, -1});
 }
 
-void PolygonSearch::bubbleUp(int i, Open entry) {
+inline void PolygonSearch::bubbleUp(int i, Open entry) {
     int parent = (i - 1) / 2;
     while (i > 0 && heap_[static_cast<std::size_t>(parent)].total > entry.total) {
         heap_[static_cast<std::size_t>(i)] = heap_[static_cast<std::size_t>(parent)];
@@ -32,7 +32,7 @@ void PolygonSearch::bubbleUp(int i, Open entry) {
 
 // Down to a leaf along the smaller children, then up to where `entry` belongs (Detour's way,
 // which decides the order of equal totals).
-void PolygonSearch::trickleDown(int i, Open entry) {
+inline void PolygonSearch::trickleDown(int i, Open entry) {
     const int size = heapSize_;
     Open* heap = heap_.data();
     int child = i * 2 + 1;
@@ -53,6 +53,7 @@ bool PolygonSearch::findPath(dtPolyRef startRef, dtPolyRef endRef, const float* 
     if (start < 0 || end < 0 || maxPath <= 0) return false;
     if (startRef == endRef) {
         path[0] = startRef;
+        polygons_.assign(1, static_cast<uint32_t>(start));
         pathCount = 1;
         return true;
     }
@@ -159,9 +160,14 @@ bool PolygonSearch::findPath(dtPolyRef startRef, dtPolyRef endRef, const float* 
     int count = 0;
     for (int32_t k = lastBest; k >= 0; k = nodes[k].parent) ++count;
     const int n = count < maxPath ? count : maxPath;
+    polygons_.resize(static_cast<std::size_t>(n));
     int32_t k = lastBest;  // a path longer than the buffer keeps its start
     for (int i = count - 1; i >= 0; --i) {
-        if (i < n) path[i] = graph_.polygon(graph_.nodePolygon(static_cast<uint32_t>(k))).ref;
+        if (i < n) {
+            const uint32_t polygon = graph_.nodePolygon(static_cast<uint32_t>(k));
+            polygons_[static_cast<std::size_t>(i)] = polygon;
+            path[i] = graph_.polygon(polygon).ref;
+        }
         k = nodes[k].parent;
     }
     pathCount = n;

@@ -22,6 +22,8 @@ public:
     // Detour itself.
     bool findPath(dtPolyRef startRef, dtPolyRef endRef, const float* startPos, const float* endPos,
                   const dtQueryFilter& filter, int maxNodes, dtPolyRef* path, int& pathCount, int maxPath);
+    // The path of the last search that answered, as polygon indices of the graph.
+    const std::vector<uint32_t>& polygons() const { return polygons_; }
 
 private:
     struct Node {
@@ -38,12 +40,13 @@ private:
         float total;
         int32_t node;
     };
-    void bubbleUp(int i, Open entry);
-    void trickleDown(int i, Open entry);
+    [[gnu::always_inline]] void bubbleUp(int i, Open entry);
+    [[gnu::always_inline]] void trickleDown(int i, Open entry);
 
     const PolygonGraph& graph_;
     std::vector<Node> nodes_;
     std::vector<Open> heap_;  // nodes + 1 entries
+    std::vector<uint32_t> polygons_;
     int heapSize_ = 0;
     uint32_t stamp_ = 0;
 };

@@ -36,10 +36,12 @@ void StraightPath::closestPointOnBoundary(const dtMeshTile& tile, const dtPoly& 
     float edged[DT_VERTS_PER_POLYGON], edget[DT_VERTS_PER_POLYGON];
     const int nv = poly.vertCount;
     for (int i = 0; i < nv; ++i) dtVcopy(&verts[i * 3], &tile.verts[poly.verts[i] * 3]);
-    if (polymath::distancePtPolyEdgesSqr(pos, verts, nv, edged, edget)) {
+    // Inside: the point itself (the edge distances Detour works out with the test go unused).
+    if (polymath::pointInPolygon(pos, verts, nv)) {
         dtVcopy(closest, pos);
         return;
     }
+    polymath::distancePtPolyEdgesSqr(pos, verts, nv, edged, edget);
     float dmin = edged[0];
     int imin = 0;
     for (int i = 1; i < nv; ++i)
@@ -53,22 +55,29 @@ void StraightPath::closestPointOnBoundary(const dtMeshTile& tile, const dtPoly& 
 bool StraightPath::find(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize,
                         float* corners, int& count, int maxCorners) {
     count = 0;
-    if (!graph_.usable() || !finite3(startPos) || !finite3(endPos) || pathSize <= 0 || !path[0] || maxCorners <= 0)
-        return false;
+    if (pathSize <= 0 || !path[0]) return false;
+    polygons_.resize(static_cast<std::size_t>(pathSize));
+    for (int i = 0; i < pathSize; ++i) {
+        const int p = graph_.indexOf(path[i]);
+        if (p < 0) return false;
+        polygons_[static_cast<std::size_t>(i)] = static_cast<uint32_t>(p);
+    }
+    return findOnPolygons(startPos, endPos, polygons_.data(), pathSize, corners, count, maxCorners);
+}
+
+bool StraightPath::findOnPolygons(const float* startPos, const float* endPos, const uint32_t* path, int pathSize,
+                                  float* corners, int& count, int maxCorners) {
+    count = 0;
+    if (!graph_.usable() || !finite3(startPos) || !finite3(endPos) || pathSize <= 0 || maxCorners <= 0) return false;
     portals_.resize(static_cast<std::size_t>(pathSize));
-    int from = graph_.indexOf(path[0]);
-    if (from < 0) return false;
-    const int first = from;
     for (int i = 0; i + 1 < pathSize; ++i) {
-        const int to = graph_.indexOf(path[i + 1]);
-        if (to < 0) return false;
-        const int link = graph_.linkBetween(static_cast<uint32_t>(from), static_cast<uint32_t>(to));
+        const int link = graph_.linkBetween(path[i], path[i + 1]);
         if (link < 0) return false;
         portals_[static_cast<std::size_t>(i)] = &graph_.portal(static_cast<uint32_t>(link));
-        from = to;
     }
-    const PolygonGraph::Polygon& a = graph_.polygon(static_cast<uint32_t>(first));
-    const PolygonGraph::Polygon& b = graph_.polygon(static_cast<uint32_t>(from));
+    const uint32_t first = path[0], from = path[pathSize - 1];
+    const PolygonGraph::Polygon& a = graph_.polygon(first);
+    const PolygonGraph::Polygon& b = graph_.polygon(from);
     float closestStart[3], closestEnd[3];
     closestPointOnBoundary(*a.tile, *a.poly, startPos, closestStart);
     closestPointOnBoundary(*b.tile, *b.poly, endPos, closestEnd);

@@ -20,6 +20,9 @@ public:
     // then ask Detour itself.
     bool find(const float* startPos, const float* endPos, const dtPolyRef* path, int pathSize, float* corners,
               int& count, int maxCorners);
+    // The same for a path given as polygon indices of the graph.
+    bool findOnPolygons(const float* startPos, const float* endPos, const uint32_t* path, int pathSize, float* corners,
+                        int& count, int maxCorners);
 
     // The point of the polygon's outline nearest to `pos` in xz, or `pos` itself when it is
     // inside (Detour's closestPointOnPolyBoundary).
@@ -28,6 +31,7 @@ public:
 private:
     const PolygonGraph& graph_;
     std::vector<const PolygonGraph::Portal*> portals_;  // between path[i] and path[i + 1]
+    std::vector<uint32_t> polygons_;
 };
 
 }  // namespace shadeon::detail
