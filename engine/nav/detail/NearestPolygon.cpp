@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 #include <recastnavigation/DetourCommon.h>
 
 #include "nav/detail/PolygonMath.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace shadeon::detail {
 
@@ -117,12 +122,26 @@ bool NearestPolygon::find(const float* center, const float* halfExtents, const d
                     bmin[k] = static_cast<unsigned short>(static_cast<unsigned short>(qfac * lo) & 0xfffe);
                     bmax[k] = static_cast<unsigned short>(static_cast<unsigned short>(qfac * hi + 1) | 1);
                 }
+#if defined(__SSE2__)
+                // The query's minimum against the leaves' maxima, their minima against its maximum.
+                const auto flip = [](unsigned short v) { return static_cast<short>(v ^ 0x8000u); };
+                const __m128i low = _mm_setr_epi16(flip(bmin[0]), flip(bmin[1]), flip(bmin[2]), SHRT_MIN, SHRT_MIN,
+                                                   SHRT_MIN, SHRT_MIN, SHRT_MIN);
+                const __m128i high = _mm_setr_epi16(SHRT_MAX, SHRT_MAX, SHRT_MAX, SHRT_MAX, flip(bmax[0]), flip(bmax[1]),
+                                                    flip(bmax[2]), SHRT_MAX);
+#endif
                 const float climb = tile.header->walkableClimb;
                 for (const PolygonGraph::Leaf& leaf : graph_.leaves(graph_.tileIndexOf(&tile))) {
-                    // Detour's dtOverlapQuantBounds, without a branch per axis.
+                    // Detour's dtOverlapQuantBounds, all axes at once.
+#if defined(__SSE2__)
+                    const __m128i box = _mm_load_si128(reinterpret_cast<const __m128i*>(leaf.lanes));
+                    const __m128i fails = _mm_or_si128(_mm_cmpgt_epi16(low, box), _mm_cmpgt_epi16(box, high));
+                    if (_mm_movemask_epi8(fails) != 0) continue;
+#else
                     const bool overlap = (bmin[0] <= leaf.bmax[0]) & (bmax[0] >= leaf.bmin[0]) & (bmin[1] <= leaf.bmax[1]) &
                                          (bmax[1] >= leaf.bmin[1]) & (bmin[2] <= leaf.bmax[2]) & (bmax[2] >= leaf.bmin[2]);
                     if (!overlap) continue;
+#endif
                     const PolygonGraph::Polygon& p = graph_.polygon(leaf.polygon);
                     const unsigned short flags = p.poly->flags;
                     if (!(flags & include) || (flags & exclude)) continue;

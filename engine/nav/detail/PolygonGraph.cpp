@@ -71,6 +71,12 @@ PolygonGraph::PolygonGraph(const dtNavMesh& mesh) : mesh_(mesh) {
             Leaf leaf{};
             std::copy(node.bmin, node.bmin + 3, leaf.bmin);
             std::copy(node.bmax, node.bmax + 3, leaf.bmax);
+            for (int k = 0; k < 3; ++k) {
+                leaf.lanes[k] = static_cast<uint16_t>(node.bmax[k] ^ 0x8000u);
+                leaf.lanes[4 + k] = static_cast<uint16_t>(node.bmin[k] ^ 0x8000u);
+            }
+            leaf.lanes[3] = 0x7fff;  // the largest signed value
+            leaf.lanes[7] = 0x8000;  // the smallest
             leaf.polygon = first + static_cast<uint32_t>(node.i);
             leaves_[static_cast<std::size_t>(t)].push_back(leaf);
         }

@@ -34,7 +34,11 @@ public:
     };
     // One polygon of a tile's bounding-volume tree, in the tree's order.
     struct Leaf {
-        unsigned short bmin[3], bmax[3];  // quantized, as the tree holds them
+        // The quantized box as the tree holds it, for an eight-lane signed comparison: the
+        // maximum and the minimum, each lane with its top bit flipped (so that signed order is
+        // the unsigned order), with a lane after each that never fails the test.
+        alignas(16) uint16_t lanes[8];
+        unsigned short bmin[3], bmax[3];
         uint32_t polygon;
     };
 
