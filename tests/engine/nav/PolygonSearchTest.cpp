@@ -34,6 +34,10 @@ NavGeometry level() {
 }
 
 TEST(PolygonSearchTest, FindsTheSamePolygonsAsDetour) {
+#if defined(__aarch64__)
+    // Its costs round otherwise, so of two paths of nearly equal cost it may pick the other.
+    GTEST_SKIP() << "Debian's arm64 Detour rounds with fused multiply-adds, this build without";
+#endif
     NavBuildSettings settings;
     settings.tileSize = 48;
     const auto mesh = NavMesh::build(level(), settings);
