@@ -1,6 +1,9 @@
 #include "nav/NavMesh.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <recastnavigation/DetourNode.h>
 
 #include "nav/detail/NavMeshData.h"
 
@@ -17,7 +20,15 @@ void NavMeshData::setDoorwayOpen(std::size_t doorway, bool open) {
     NavDoorway& d = doorways[doorway];
     d.open = open;
     const unsigned short flags = open ? kWalkableFlag : static_cast<unsigned short>(kWalkableFlag | kDoorClosedFlag);
-    for (dtPolyRef ref : d.polys) mesh->setPolyFlags(ref, flags);
+    for (dtPolyRef ref : d.polys) {
+        mesh->setPolyFlags(ref, flags);
+        if (graph_) graph_->refreshFlags(ref);
+    }
+}
+
+const PolygonGraph& NavMeshData::graph() const {
+    if (!graph_) graph_ = std::make_unique<PolygonGraph>(*mesh);
+    return *graph_;
 }
 
 NavMeshData::~NavMeshData() {
@@ -31,10 +42,13 @@ bool NavMeshData::nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const {
     const float reach = std::max({whole.x, whole.y, whole.z}) + 1;
     // Near the ground first (cheap, the usual case), then ever wider.
     const Vec3 extents[] = {{1, 4, 1}, {4, 16, 4}, {16, 32, 16}, {reach, reach, reach}};
+    if (!nearest_) nearest_ = std::make_unique<NearestPolygon>(graph());
     for (const Vec3& e : extents) {
         float nearestPt[3];
         ref = 0;
-        if (dtStatusSucceed(query->findNearestPoly(xyz(p), xyz(e), &filter, &ref, nearestPt)) && ref) {
+        const bool found = nearest_->find(xyz(p), xyz(e), filter, ref, nearestPt) ||
+                           dtStatusSucceed(query->findNearestPoly(xyz(p), xyz(e), &filter, &ref, nearestPt));
+        if (found && ref) {
             out = toVec3(nearestPt);
             return true;
         }
@@ -88,22 +102,37 @@ std::vector<Vec3> NavMesh::findPath(Vec3 from, Vec3 to) const {
     std::vector<dtPolyRef>& polys = d.pathPolys;
     polys.resize(kMaxPolys);
     int count = 0;
-    if (!d.search) d.search = std::make_unique<detail::PolygonSearch>(*d.mesh);
-    if (!d.search->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), d.filter,
-                            d.query->getNodePool()->getMaxNodes(), polys.data(), count, kMaxPolys))
+    if (!d.search) d.search = std::make_unique<detail::PolygonSearch>(d.graph());
+    const bool searched = d.search->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), d.filter,
+                                             d.query->getNodePool()->getMaxNodes(), polys.data(), count, kMaxPolys);
+    if (!searched)
         d.query->findPath(startRef, endRef, detail::xyz(start), detail::xyz(end), &d.filter, polys.data(), &count, kMaxPolys);
     if (count == 0) return {start};
     if (polys[static_cast<std::size_t>(count - 1)] != endRef) {
         float closest[3];
-        if (dtStatusSucceed(d.query->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], detail::xyz(to),
-                                                        closest, nullptr)))
+        const int last = d.graph().indexOf(polys[static_cast<std::size_t>(count - 1)]);
+        if (d.graph().usable() && last >= 0 && std::isfinite(to.x) && std::isfinite(to.y) && std::isfinite(to.z)) {
+            const detail::PolygonGraph::Polygon& p = d.graph().polygon(static_cast<uint32_t>(last));
+            bool over = false;
+            detail::closestPointOnPolygon(*p.tile, *p.poly, detail::xyz(to), closest, over);
             end = detail::toVec3(closest);
+        } else if (dtStatusSucceed(d.query->closestPointOnPoly(polys[static_cast<std::size_t>(count - 1)], detail::xyz(to),
+                                                               closest, nullptr))) {
+            end = detail::toVec3(closest);
+        }
     }
     std::vector<float>& corners = d.pathCorners;
     corners.resize(kMaxPolys * 3);
     int ncorners = 0;
-    d.query->findStraightPath(detail::xyz(start), detail::xyz(end), polys.data(), count, corners.data(), nullptr,
-                              nullptr, &ncorners, kMaxPolys);
+    if (!d.corners) d.corners = std::make_unique<detail::StraightPath>(d.graph());
+    const bool cornered = searched ? d.corners->findOnPolygons(detail::xyz(start), detail::xyz(end),
+                                                               d.search->polygons().data(), count, corners.data(),
+                                                               ncorners, kMaxPolys)
+                                   : d.corners->find(detail::xyz(start), detail::xyz(end), polys.data(), count,
+                                                     corners.data(), ncorners, kMaxPolys);
+    if (!cornered)
+        d.query->findStraightPath(detail::xyz(start), detail::xyz(end), polys.data(), count, corners.data(), nullptr,
+                                  nullptr, &ncorners, kMaxPolys);
     std::vector<Vec3> out;
     out.reserve(static_cast<std::size_t>(ncorners));
     for (int i = 0; i < ncorners; ++i) out.push_back(detail::toVec3(&corners[static_cast<std::size_t>(i) * 3]));

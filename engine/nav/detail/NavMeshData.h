@@ -10,7 +10,10 @@
 #include "math/Vec3.h"
 #include "nav/NavBuildSettings.h"
 #include "nav/NavGeometry.h"
+#include "nav/detail/NearestPolygon.h"
+#include "nav/detail/PolygonGraph.h"
 #include "nav/detail/PolygonSearch.h"
+#include "nav/detail/StraightPath.h"
 
 namespace shadeon::detail {
 
@@ -40,6 +43,8 @@ struct NavMeshData {
     bool nearest(Vec3 p, dtPolyRef& ref, Vec3& out) const;
     // Flags the doorway's polygons passable or not.
     void setDoorwayOpen(std::size_t doorway, bool open);
+    // The polygons laid out for the path queries, made on first use.
+    const PolygonGraph& graph() const;
 
     dtNavMesh* mesh = nullptr;
     dtNavMeshQuery* query = nullptr;  // for main-thread queries
@@ -52,6 +57,11 @@ struct NavMeshData {
     std::vector<dtPolyRef> pathPolys;
     std::vector<float> pathCorners;
     std::unique_ptr<PolygonSearch> search;  // made by the first path query
+    std::unique_ptr<StraightPath> corners;  // likewise
+
+private:
+    mutable std::unique_ptr<PolygonGraph> graph_;
+    mutable std::unique_ptr<NearestPolygon> nearest_;
 };
 
 // Builds the tiles of a mesh from world-space triangles. Throws std::runtime_error when the
