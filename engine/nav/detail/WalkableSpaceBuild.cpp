@@ -18,6 +18,30 @@ constexpr int kOpenTop = 0xffff;
 // A link holds the index of the neighbour's span within its column in six bits, one value of
 // which means none.
 constexpr int kMaxLinkLayer = RC_NOT_CONNECTED - 1;
+
+// The two chamfer sweeps over every span: forward from the neighbours already passed (x - 1, and
+// y - 1 with their diagonals), then backward from those on the other side.
+template <class Relax>
+void chamferSweeps(const rcCompactHeightfield& field, Relax&& relax) {
+    const int w = field.width, h = field.height;
+    const rcCompactCell* cells = field.cells;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const rcCompactCell& c = cells[x + y * w];
+            for (int i = static_cast<int>(c.index), ni = static_cast<int>(c.index + c.count); i < ni; ++i) {
+                relax(i, x, y, 0, 3);
+                relax(i, x, y, 3, 2);
+            }
+        }
+    for (int y = h - 1; y >= 0; --y)
+        for (int x = w - 1; x >= 0; --x) {
+            const rcCompactCell& c = cells[x + y * w];
+            for (int i = static_cast<int>(c.index), ni = static_cast<int>(c.index + c.count); i < ni; ++i) {
+                relax(i, x, y, 2, 1);
+                relax(i, x, y, 1, 0);
+            }
+        }
+}
 }  // namespace
 
 bool buildWalkableSpace(const SpanColumns& columns, const VoxelGrid& grid, int clearance, int climb,
@@ -162,22 +186,7 @@ bool erodeWalkableSpace(int radius, rcCompactHeightfield& field) {
         const unsigned char dd = static_cast<unsigned char>(std::min(dist[static_cast<std::size_t>(aai)] + 3, 255));
         if (dd < d) d = dd;
     };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const rcCompactCell& c = cells[x + y * w];
-            for (int i = static_cast<int>(c.index), ni = static_cast<int>(c.index + c.count); i < ni; ++i) {
-                relax(i, x, y, 0, 3);
-                relax(i, x, y, 3, 2);
-            }
-        }
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = w - 1; x >= 0; --x) {
-            const rcCompactCell& c = cells[x + y * w];
-            for (int i = static_cast<int>(c.index), ni = static_cast<int>(c.index + c.count); i < ni; ++i) {
-                relax(i, x, y, 2, 1);
-                relax(i, x, y, 1, 0);
-            }
-        }
+    chamferSweeps(field, relax);
 
     const unsigned char threshold = static_cast<unsigned char>(radius * 2);
     for (int i = 0; i < field.spanCount; ++i)
@@ -227,22 +236,7 @@ bool buildEdgeDistances(rcCompactHeightfield& field) {
         const int aai = neighbour(x + rcGetDirOffsetX(dir), y + rcGetDirOffsetY(dir), as, diagDir);
         if (dist[static_cast<std::size_t>(aai)] + 3 < d) d = static_cast<unsigned short>(dist[static_cast<std::size_t>(aai)] + 3);
     };
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const rcCompactCell& c = cells[x + y * w];
-            for (int i = static_cast<int>(c.index), ni = static_cast<int>(c.index + c.count); i < ni; ++i) {
-                relax(i, x, y, 0, 3);
-                relax(i, x, y, 3, 2);
-            }
-        }
-    for (int y = h - 1; y >= 0; --y)
-        for (int x = w - 1; x >= 0; --x) {
-            const rcCompactCell& c = cells[x + y * w];
-            for (int i = static_cast<int>(c.index), ni = static_cast<int>(c.index + c.count); i < ni; ++i) {
-                relax(i, x, y, 2, 1);
-                relax(i, x, y, 1, 0);
-            }
-        }
+    chamferSweeps(field, relax);
     unsigned short maxDist = 0;
     for (unsigned short d : dist) maxDist = std::max(maxDist, d);
     field.maxDistance = maxDist;
