@@ -125,24 +125,41 @@ template <bool flat>
 void voxeliseRow(const float* row, int nRow, int y, const VoxelGrid& g, float top, float invCell, float invHeight,
                  uint8_t area, int mergeClimb, SpanColumns& columns) {
     const int w = columns.width();
-    float bufX[2][8], bufY[2][8];
-    float* xs = bufX[0];
-    float* ys = bufY[0];
+    float rowX[8], rowY[8], bufX[2][8], bufY[2][8];
     float minX = row[0], maxX = row[0];
     for (int i = 0; i < nRow; ++i) {
-        xs[i] = row[i * 3];
-        ys[i] = row[i * 3 + 1];
-        minX = std::min(minX, xs[i]);
-        maxX = std::max(maxX, xs[i]);
+        rowX[i] = bufX[0][i] = row[i * 3];
+        rowY[i] = bufY[0][i] = row[i * 3 + 1];
+        minX = std::min(minX, rowX[i]);
+        maxX = std::max(maxX, rowX[i]);
     }
     const int x0 = std::clamp(static_cast<int>((minX - g.bmin[0]) * invCell), 0, w - 1);
     const int x1 = std::clamp(static_cast<int>((maxX - g.bmin[0]) * invCell), 0, w - 1);
-    const float level = ys[0] - g.bmin[1];
+    const float level = rowY[0] - g.bmin[1];
     int n = nRow, cur = 0;
     for (int x = x0; x <= x1; ++x) {
         const float cx = g.bmin[0] + static_cast<float>(x) * g.cellSize;
         int nCell = 0, nRest = 0;
         float ymin, ymax;
+        if constexpr (flat) {
+            // A level piece's cells need only their point count, their height being the row's.
+            // A cell after the first whose piece reaches past both of its lines holds at least
+            // four points (two cut on each line), so such a run of cells takes its spans uncut,
+            // and the row is cut once, at the run's last line, for the cells after it. Points
+            // cut on a line lie a whole cell from the next cut, so their last bits never change
+            // which side of a line a point is on, and the counts depend on nothing else.
+            if (x > x0 && minX < cx && cx + g.cellSize < maxX) {
+                int last = x;
+                while (last < x1 && g.bmin[0] + static_cast<float>(last + 1) * g.cellSize + g.cellSize < maxX) ++last;
+                for (int k = x; k <= last; ++k) addClamped(columns, k, y, level, level, top, invHeight, area, mergeClimb);
+                const float lastCut = g.bmin[0] + static_cast<float>(last) * g.cellSize + g.cellSize;
+                cutCell<true>(rowX, rowY, nRow, lastCut, nCell, ymin, ymax, bufX[cur ^ 1], bufY[cur ^ 1], nRest);
+                cur ^= 1;
+                n = nRest;
+                x = last;
+                continue;
+            }
+        }
         cutCell<flat>(bufX[cur], bufY[cur], n, cx + g.cellSize, nCell, ymin, ymax, bufX[cur ^ 1], bufY[cur ^ 1], nRest);
         cur ^= 1;
         n = nRest;

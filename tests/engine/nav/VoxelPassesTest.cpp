@@ -77,6 +77,19 @@ std::vector<Case> cases() {
         for (int i = 0; i < 120; ++i) g.addTriangle({u(rng), y(rng), u(rng)}, {u(rng), y(rng), u(rng)}, {u(rng), y(rng), u(rng)});
         out.push_back(gridOver("triangles", std::move(g), -5, -5, 10, 0.2f, 0.1f, 2));
     }
+    {
+        // Level triangles, wide and thin, half of their corners on the grid's cell lines exactly.
+        std::mt19937 rng(23);
+        std::uniform_real_distribution<float> u(-7, 7), y(-0.5f, 3);
+        std::uniform_int_distribution<int> line(-10, 60);
+        const auto corner = [&](int i) { return i % 2 ? u(rng) : -5 + static_cast<float>(line(rng)) * 0.2f; };
+        NavGeometry g;
+        for (int i = 0; i < 150; ++i) {
+            const float h = y(rng);
+            g.addTriangle({corner(i), h, corner(i + 1)}, {corner(i + 1), h, corner(i)}, {corner(i), h, corner(i)});
+        }
+        out.push_back(gridOver("level", std::move(g), -5, -5, 10, 0.2f, 0.1f, 2));
+    }
     return out;
 }
 
