@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include <recastnavigation/DetourNode.h>
@@ -33,20 +34,38 @@ NavGeometry level() {
     return g;
 }
 
-TEST(PolygonSearchTest, FindsTheSamePolygonsAsDetour) {
+// The level's mesh in small tiles, so that paths and look-ups cross tile edges. Detour on arm64
+// rounds with fused multiply-adds, this build without (and so, of two paths of nearly equal
+// cost, may pick the other), so its answers are only compared on x86.
+class PolygonSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
 #if defined(__aarch64__)
-    // Its costs round otherwise, so of two paths of nearly equal cost it may pick the other.
-    GTEST_SKIP() << "Debian's arm64 Detour rounds with fused multiply-adds, this build without";
+        GTEST_SKIP() << "Debian's arm64 Detour rounds with fused multiply-adds, this build without";
 #endif
-    NavBuildSettings settings;
-    settings.tileSize = 48;
-    const auto mesh = NavMesh::build(level(), settings);
-    detail::NavMeshData& d = mesh->data();
-    detail::PolygonSearch search(d.graph());  // made before the doorways change flags
+        NavBuildSettings settings;
+        settings.tileSize = 48;
+        mesh_ = NavMesh::build(level(), settings);
+    }
+    detail::NavMeshData& data() { return mesh_->data(); }
+
+private:
+    std::shared_ptr<NavMesh> mesh_;
+};
+
+// Points on the floor every dx by dz metres, and one on the island.
+std::vector<Vec3> floorPoints(float dx, float dz) {
     std::vector<Vec3> points;
-    for (float x = -19; x <= 19; x += 3.1f)
-        for (float z = -19; z <= 19; z += 2.9f) points.push_back({x, 0, z});
+    for (float x = -19; x <= 19; x += dx)
+        for (float z = -19; z <= 19; z += dz) points.push_back({x, 0, z});
     points.push_back({14, 4, -14});  // on the island
+    return points;
+}
+
+TEST_F(PolygonSearchTest, FindsTheSamePolygonsAsDetour) {
+    detail::NavMeshData& d = data();
+    detail::PolygonSearch search(d.graph());  // made before the doorways change flags
+    const std::vector<Vec3> points = floorPoints(3.1f, 2.9f);
     int compared = 0, partial = 0;
     for (bool doorOpen : {false, true}) {
         for (std::size_t doorway = 0; doorway < d.doorways.size(); ++doorway) d.setDoorwayOpen(doorway, doorOpen);
@@ -85,14 +104,8 @@ std::vector<Vec3> probePoints() {
     return points;
 }
 
-TEST(PolygonSearchTest, NearestPolygonAndPointAreDetours) {
-#if defined(__aarch64__)
-    GTEST_SKIP() << "Debian's arm64 Detour rounds with fused multiply-adds, this build without";
-#endif
-    NavBuildSettings settings;
-    settings.tileSize = 48;
-    const auto mesh = NavMesh::build(level(), settings);
-    detail::NavMeshData& d = mesh->data();
+TEST_F(PolygonSearchTest, NearestPolygonAndPointAreDetours) {
+    detail::NavMeshData& d = data();
     detail::NearestPolygon nearest(d.graph());
     const float extents[][3] = {{1, 4, 1}, {0.3f, 0.5f, 0.3f}, {4, 16, 4}, {16, 32, 16}, {60, 60, 60}};
     int found = 0, over = 0;
@@ -116,20 +129,11 @@ TEST(PolygonSearchTest, NearestPolygonAndPointAreDetours) {
     EXPECT_GT(found - over, 3000);
 }
 
-TEST(PolygonSearchTest, CornersAreDetours) {
-#if defined(__aarch64__)
-    GTEST_SKIP() << "Debian's arm64 Detour rounds with fused multiply-adds, this build without";
-#endif
-    NavBuildSettings settings;
-    settings.tileSize = 48;
-    const auto mesh = NavMesh::build(level(), settings);
-    detail::NavMeshData& d = mesh->data();
+TEST_F(PolygonSearchTest, CornersAreDetours) {
+    detail::NavMeshData& d = data();
     detail::PolygonSearch search(d.graph());
     detail::StraightPath corners(d.graph());
-    std::vector<Vec3> points;
-    for (float x = -19; x <= 19; x += 2.3f)
-        for (float z = -19; z <= 19; z += 3.7f) points.push_back({x, 0, z});
-    points.push_back({14, 4, -14});
+    const std::vector<Vec3> points = floorPoints(2.3f, 3.7f);
     int compared = 0, bends = 0;
     for (bool doorOpen : {false, true}) {
         for (std::size_t doorway = 0; doorway < d.doorways.size(); ++doorway) d.setDoorwayOpen(doorway, doorOpen);
@@ -161,14 +165,8 @@ TEST(PolygonSearchTest, CornersAreDetours) {
     EXPECT_GT(bends, 50);
 }
 
-TEST(PolygonSearchTest, ClosestPointOnEveryPolygonIsDetours) {
-#if defined(__aarch64__)
-    GTEST_SKIP() << "Debian's arm64 Detour rounds with fused multiply-adds, this build without";
-#endif
-    NavBuildSettings settings;
-    settings.tileSize = 48;
-    const auto mesh = NavMesh::build(level(), settings);
-    detail::NavMeshData& d = mesh->data();
+TEST_F(PolygonSearchTest, ClosestPointOnEveryPolygonIsDetours) {
+    detail::NavMeshData& d = data();
     const detail::PolygonGraph& graph = d.graph();
     const std::vector<Vec3> points = probePoints();
     for (int i = 0; i < graph.size(); ++i) {
